@@ -48,6 +48,9 @@ public:
     void next();
     void previous();
     void dismiss();
+    // Places the ring and the tooltip again; the tour follows its window's size itself, and
+    // an owner that moves a target on its own (a page laying out after the window) calls it.
+    void relayout();
 
 Q_SIGNALS:
     // The step was left forward (by "Próximo" or "Entendi").
@@ -66,7 +69,6 @@ protected:
 private:
     GuidedTour(QList<GuidedTourStep> steps, ButtonsFor buttons);
     void showStep(int step);
-    void relayout();
     void end();
 
     QList<GuidedTourStep> m_steps;

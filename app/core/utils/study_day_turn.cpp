@@ -11,8 +11,8 @@ namespace kelvra {
 
 namespace {
 // Past midnight by a little: a coarse timer may fire early, and then the day has not turned.
-constexpr qint64 kTurnMarginMs = 500;
-constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+constexpr qint64 kStudyDayTurnMarginMs = 500;
+constexpr qint64 kStudyDayMs = 24LL * 3600 * 1000;
 } // namespace
 
 StudyDayTurn::StudyDayTurn(TimerSource *timers, QObject *parent)
@@ -41,7 +41,7 @@ void StudyDayTurn::arm()
 {
     // Brasília keeps no daylight saving: its midnight is a whole day after the last one.
     const qint64 intoDay = StudyDay::now().time().msecsSinceStartOfDay();
-    const qint64 wait = std::clamp<qint64>(kDayMs - intoDay, 0, kDayMs) + kTurnMarginMs;
+    const qint64 wait = std::clamp<qint64>(kStudyDayMs - intoDay, 0, kStudyDayMs) + kStudyDayTurnMarginMs;
     // The call replaces itself from inside its own run: nothing of the closure is read after.
     m_call = m_timers.singleShot(std::chrono::milliseconds(wait), [this] {
         StudyDayTurn *self = this;

@@ -13,6 +13,7 @@
 #include "features/pages/today/services/daily_question_service.h"
 #include "features/pages/today/services/home_insights_service.h"
 #include "features/pages/today/services/next_action_service.h"
+#include "features/screens/questions/services/questions_cache_service.h"
 #include "features/pages/today/services/today_page_cache.h"
 #include "features/screens/announcements/services/announcements_service.h"
 #include "features/screens/calendar/services/calendar_service.h"
@@ -520,8 +521,12 @@ QCoro::Task<> DashboardController::afterFirstAnswer(std::optional<Json> streakBl
     fireAndForget(SmartNotificationService::instance().suppressStreakReminderToday(days), "today streak reminder");
     fireAndForget(ignoringErrors(UserProfileService::instance().refresh(), "today profile refresh"), "today profile refresh");
     fireAndForget(AchievementService::instance().triggerStreakCheck(days), "today streak check");
-    // A wrong answer comes back for review: the next step may now be to revise it.
-    if (!correct)
+    // The server counts the day's answer in the bank too: the bank's held pages carry the
+    // student's marks and go, and a wrong answer, back for review, may be the next step.
+    const QString uid = SupabaseBackend::currentUserId();
+    if (!uid.isEmpty())
+        co_await ignoringErrors(QuestionsCacheService().clearUserQuestionsCache(uid), "today bank pages");
+    if (!correct && self && !m_disposed)
         fireAndForget(ignoringErrors(NextActionService::instance().resolve(true), "today next action"), "today next action");
     if (self && !m_disposed)
         co_await loadInsights(true); // today's XP moved

@@ -816,6 +816,9 @@ void TimerScreen::relayout()
             row->layout()->activate();
     if (m_celebration)
         m_celebration->setGeometry(rect());
+    // The window's resize reached the tour before this page placed its app bar's icons.
+    if (m_tour)
+        m_tour->relayout();
 }
 
 void TimerScreen::resizeEvent(QResizeEvent *)

@@ -7,6 +7,9 @@
 #include "core/services/achievements/achievement_notifier.h"
 #include "core/services/cache_service.h"
 #include "core/services/ranking/ranking_service.h"
+#include "core/user/age/age_notifier.h"
+#include "core/user/guardian/ai_access.h"
+#include "core/user/guardian/guardian_status_service.h"
 #include "core/user/streak/streak_notifier.h"
 #include "core/user/streak/streak_service.h"
 #include "features/pages/today/controllers/dashboard_controller.h"
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void wrongAnswersComeBackForReview();
     void ownNumbersAgreeAfterEveryWrite_data();
     void ownNumbersAgreeAfterEveryWrite();
+    void aiEntriesOpenOnceTheBackendAnswersAgain();
 
 private:
     std::unique_ptr<ScopedFixedClock> m_clock;
@@ -323,11 +327,28 @@ void TestTodayControllers::wrongAnswersComeBackForReview()
     const DailyKey key = dailyKey(m_session, m_student.uid);
     QVERIFY(runTask(p.dash.answerQod(key.wrong)).finished());
     QVERIFY(p.dash.snapshot().qod->answer && !p.dash.snapshot().qod->answer->correct);
-    auto action = runTask(NextActionService::instance().resolve(true));
-    QVERIFY(action.finished() && !action.failed());
-    QVERIFY(action.value());
-    QCOMPARE(action.value()->kind, NextAction::Kind::review);
-    QCOMPARE(action.value()->title, QStringLiteral("Revise 1 questão"));
+    // Offered without a reload: the page's plan shows it as soon as the service knows.
+    QVERIFY(waitUntil([&] { return p.plan.snapshot().nextAction && p.plan.snapshot().nextAction->kind == NextAction::Kind::review; }, 10000));
+    QCOMPARE(p.plan.snapshot().nextAction->title, QStringLiteral("Revise 1 questão"));
+}
+
+// The sign-in found no backend for the age bracket and the guardian's controls: the tutor
+// stays closed until the page's next load gets through, then opens without a restart.
+void TestTodayControllers::aiEntriesOpenOnceTheBackendAnswersAgain()
+{
+    AgeNotifier::instance().reset();
+    GuardianStatusService::instance().clear();
+    failDashboard(m_session, {QStringLiteral("/rest/v1/rpc/fn_get_age_unlocks"), QStringLiteral("/rest/v1/rpc/me_guardian_status")}, 1);
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    QVERIFY(m_session.setProfileColumns(Json{{"birth_year", 2006}, {"birth_month", 1}}));
+    QVERIFY(!AiAccess::allowed());
+    int told = 0;
+    connect(&AgeNotifier::instance(), &AgeNotifier::changed, this, [&] { ++told; });
+    Pair p;
+    QVERIFY(waitForToday(&p.dash, &p.plan));
+    QVERIFY(waitUntil([] { return AiAccess::allowed(); }, 10000));
+    QVERIFY(told >= 1); // the entries listen to it
+    disconnect(&AgeNotifier::instance(), nullptr, this, nullptr);
 }
 
 // The student's own numbers after each write, on every view that shows them, with the

@@ -460,6 +460,12 @@ void TestTimerScreen::settingsKeptAcrossARestart()
     QVERIFY(settings);
     settings->onPressed();
     QTRY_VERIFY_WITH_TIMEOUT((sheet = openSheet<TimerSettingsSheet>()) != nullptr, 2000);
+    if (test::snapshotsWanted()) { // the themed number fields
+        (void)registerPackedFonts(test::buildDataPath());
+        ui::AnimationDriver::instance().finishAll();
+        QCoreApplication::processEvents();
+        test::saveSnapshot(m_window.get(), QStringLiteral("timer_settings_420"));
+    }
     sheet->field(0)->setValue(50);
     sheet->field(1)->setValue(10);
     sheet->field(2)->setValue(20);
@@ -524,10 +530,18 @@ void TestTimerScreen::tourOfTheIconsOnTheFirstOpenOnly()
         if (b->toolTip() == QLatin1String("Ranking semanal"))
             ranking = b;
     QVERIFY(ranking);
-    const QPoint iconCentre = tour->mapFromGlobal(ranking->mapToGlobal(ranking->rect().center()));
-    QVERIFY2(tour->highlight().contains(iconCentre),
-             qPrintable(QStringLiteral("ring at %1,%2, icon at %3,%4").arg(tour->highlight().center().x()).arg(tour->highlight().center().y())
-                            .arg(iconCentre.x()).arg(iconCentre.y())));
+    const auto ringOnIcon = [&] {
+        const QPoint iconCentre = tour->mapFromGlobal(ranking->mapToGlobal(ranking->rect().center()));
+        QVERIFY2(tour->highlight().contains(iconCentre),
+                 qPrintable(QStringLiteral("ring at %1,%2, icon at %3,%4").arg(tour->highlight().center().x()).arg(tour->highlight().center().y())
+                                .arg(iconCentre.x()).arg(iconCentre.y())));
+    };
+    ringOnIcon();
+    // The window grows: the page places its icons after the tour heard of the new size.
+    m_window->resize(1440, 900);
+    m_window->findChild<TimerScreen *>()->setGeometry(m_window->rect());
+    QCoreApplication::sendPostedEvents();
+    ringOnIcon();
     tour->next();
     tour->next();
     QVERIFY(AppTourService::shouldShowFeatureTour(key)); // not before its end

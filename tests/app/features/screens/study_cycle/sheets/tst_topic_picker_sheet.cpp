@@ -207,6 +207,8 @@ private Q_SLOTS:
         const QStringList names = accessibleNames(view);
         QCOMPARE(names.contains(QStringLiteral("Remover vínculo")), unlink);
         QCOMPARE(names.contains(QStringLiteral("Você ainda não tem conteúdos no ciclo")), empty);
+        // The empty state leads to the cycle, where one is made.
+        QCOMPARE(names.contains(QStringLiteral("Montar meu ciclo")), empty);
         if (width >= 700) {
             auto *dialog = static_cast<DesktopDialog *>(view);
             QCOMPARE(dialog->options().title, QStringLiteral("Vincular ao ciclo"));
