@@ -336,7 +336,7 @@ void TestAiRoomPhonesCardStages::rankStrip_data()
     PlayerCardData codeOnly = bare;
     codeOnly.stateXpRank = 9;
     codeOnly.stateCode = QStringLiteral("sp");
-    QTest::newRow("state code without name") << codeOnly << QStringList{"SP", "NÍVEL"} << QStringList{"#9", "Nv. 12"};
+    QTest::newRow("state code without name") << codeOnly << QStringList{"SP · GERAL", "NÍVEL"} << QStringList{"#9", "Nv. 12"};
 
     PlayerCardData stateless = bare;
     stateless.stateXpRank = 9;
@@ -354,7 +354,7 @@ void TestAiRoomPhonesCardStages::rankStrip_data()
     zero.focusWeeklyNationalRank = 0;
     QTest::newRow("position 0 counts as none") << zero << QStringList{"NÍVEL"} << QStringList{"Nv. 12"};
 
-    QTest::newRow("the sample student") << CardStage::sampleCard() << QStringList{"PERNAMBUCO", "CONQUISTAS"}
+    QTest::newRow("the sample student") << CardStage::sampleCard() << QStringList{"PERNAMBUCO · GERAL", "CONQUISTAS"}
                                         << QStringList{"#4", "41/100"};
 }
 
