@@ -6,6 +6,7 @@
 #include "core/export/story_capture_service.h"
 #include "core/widgets/player_card/player_card_widget.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/motion.h"
 #include "tests/support/test_paths.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::loadKitFonts(test::buildDataPath(u"fonts"));
+    ui::Motion::setReduced(true); // the entrance shows its final frame at once
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
     PlayerCardData d;
     d.userId = QStringLiteral("render");
@@ -34,6 +36,7 @@ int main(int argc, char **argv)
     d.currentStreak = 27;
     d.nationalXpRank = 58;
     d.stateName = QStringLiteral("Rio Grande do Norte");
+    d.stateCode = QStringLiteral("RN");
     d.stateXpRank = 3;
     d.achievementsTotal = 48;
     d.achievementsUnlocked = 30;
