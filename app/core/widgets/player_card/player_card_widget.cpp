@@ -347,10 +347,15 @@ QList<PlayerCardWidget::RankEntry> PlayerCardWidget::rankEntries(const PlayerCar
     QList<RankEntry> out;
     const auto position = [](int n) { return QStringLiteral("#%1").arg(n); };
     if (d.nationalXpRank.value_or(0) >= 1)
-        out.append({kCardNationalGlyph, position(*d.nationalXpRank), QStringLiteral("BRASIL · GERAL")});
-    const std::optional<QString> state = d.stateName ? d.stateName : d.stateCode;
+        out.append({kCardNationalGlyph, position(*d.nationalXpRank), QStringLiteral("GERAL · BRASIL")});
+    // The board's period leads ("GERAL", all time, as the league's tab says); a state name
+    // too long to follow it on the strip gives way to its code.
+    constexpr qsizetype kStateNameFits = 12;
+    std::optional<QString> state = d.stateName ? d.stateName : d.stateCode;
+    if (state && state->size() > kStateNameFits && d.stateCode && !d.stateCode->isEmpty())
+        state = d.stateCode;
     if (d.stateXpRank.value_or(0) >= 1 && state && !state->isEmpty())
-        out.append({kCardStateGlyph, position(*d.stateXpRank), state->toUpper() + QStringLiteral(" · GERAL")});
+        out.append({kCardStateGlyph, position(*d.stateXpRank), QStringLiteral("GERAL · ") + state->toUpper()});
     if (out.size() < 2 && d.focusWeeklyNationalRank.value_or(0) >= 1)
         out.append({kCardFocusGlyph, position(*d.focusWeeklyNationalRank), QStringLiteral("FOCO NA SEMANA")});
     if (out.size() < 2 && d.achievementsTotal > 0)

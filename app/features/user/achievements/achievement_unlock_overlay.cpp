@@ -74,10 +74,6 @@ QCoro::Task<> AchievementUnlockOverlay::showNext(Achievement achievement)
     }
     m_toast->setAchievement(achievement);
     m_showing = true;
-    // Marked shown as it appears, not after its hold: a crash mid-toast must not bring it
-    // back at the next start.
-    std::vector<QString> ids{achievement.id};
-    fireAndForget(AchievementService::instance().markNotificationsShown(std::move(ids)), "achievement shown");
     placeToast();
     playUnlockTriumph();
     const auto onTick = [self] {
@@ -102,6 +98,8 @@ QCoro::Task<> AchievementUnlockOverlay::showNext(Achievement achievement)
         co_return;
     m_ctrl.jumpTo(0);
     placeToast();
+    std::vector<QString> ids{achievement.id};
+    co_await AchievementService::instance().markNotificationsShown(std::move(ids));
     if (self)
         self->m_showing = false;
     AchievementNotifier::instance().pop();

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 using namespace kelvra;
 
@@ -42,7 +43,8 @@ class TestCardShareActions : public QObject {
 private Q_SLOTS:
     void saveSuggestsTheNameAndOffersTheFolder()
     {
-        const ScopedFixedClock clock(QDateTime(QDate(2026, 12, 5), QTime(9, 3, 7, 42)));
+        // The name reads the Brasília clock, whatever the machine's zone.
+        const ScopedFixedClock clock(QDateTime(QDate(2026, 12, 5), QTime(9, 3, 7, 42), QTimeZone(-3 * 3600)));
         QTemporaryDir dir;
         system::RecordingSaveFileDialog dialog;
         const system::ScopedSeam<system::SaveFileDialog> dialogSeam(dialog);
@@ -67,7 +69,7 @@ private Q_SLOTS:
 
     void namesFollowTheSecond()
     {
-        const ScopedFixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59)));
+        const ScopedFixedClock clock(QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59), QTimeZone(-3 * 3600)));
         SaveCardAction action(QStringLiteral("B"));
         const QString first = action.suggestedName();
         QCOMPARE(first, QStringLiteral("kelvra_B_2026-01-31_23-59-59"));

@@ -69,7 +69,7 @@ QList<TodayInsight> HomeInsightsService::linesOf(const Json &week)
                                         : QStringLiteral("com %1% de acerto").arg(qRound(100.0 * double(right) / double(answered)))};
     lines << TodayInsight{kInsightMockGlyph, 0xFFE8A93A, insightCount(mocks, "simulado", "simulados"),
                           mocks == 1 ? QStringLiteral("concluído nos últimos 7 dias") : QStringLiteral("concluídos nos últimos 7 dias")};
-    lines << TodayInsight{kInsightDaysGlyph, 0xFF66BB6A, QStringLiteral("%1 de 7 dias").arg(days), QStringLiteral("com estudo nos últimos 7 dias")};
+    lines << TodayInsight{kInsightDaysGlyph, 0xFF66BB6A, QStringLiteral("%1 de 7 dias").arg(days), QStringLiteral("com estudo, contando hoje")};
     return lines;
 }
 

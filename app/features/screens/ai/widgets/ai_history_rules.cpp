@@ -1,5 +1,6 @@
-#include "core/utils/study_day.h"
 #include "features/screens/ai/widgets/ai_history_rules.h"
+
+#include "core/utils/study_day.h"
 
 #include <algorithm>
 #include <array>

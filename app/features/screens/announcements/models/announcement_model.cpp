@@ -137,8 +137,9 @@ QString AnnouncementModel::formattedDate() const
         return QStringLiteral("Ontem");
     if (days < kWeekDays)
         return QStringLiteral("há %1 dias").arg(days);
-    // The calendar fields as parsed: a time given in UTC keeps its UTC day.
-    const QDate day = createdAt.date();
+    // The study day of the notice: a zoned time names its Brasília day, a time without a
+    // zone the date its fields read.
+    const QDate day = StudyDay::dayOf(createdAt);
     QString text = QStringLiteral("%1 %2").arg(day.day()).arg(QLatin1String(kMonthAbbreviations[day.month() - 1]));
     if (day.year() != StudyDay::dateOf(now).year())
         text += QStringLiteral(" %1").arg(day.year());

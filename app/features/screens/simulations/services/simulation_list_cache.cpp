@@ -47,6 +47,12 @@ void SimulationListCache::onSimulationFinished()
     OwnNumbers::noteActivity(); // the week's exams on the Today and practice pages
 }
 
+void SimulationListCache::onAnswersSaved()
+{
+    m_entries.remove(QStringLiteral("ongoing"));
+    Q_EMIT pagesDropped();
+}
+
 void SimulationListCache::clearMemory()
 {
     m_entries.clear();

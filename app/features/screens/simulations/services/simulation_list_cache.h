@@ -31,6 +31,8 @@ public:
     // The student's set of simulations changed (an exam handed in or closed, a results
     // screen loaded, a simulation deleted): both groups are read again.
     void onSimulationFinished();
+    // Answers saved in a running exam: the ongoing list's "N de M marcadas" moved.
+    void onAnswersSaved();
     // Every entry.
     void clearMemory();
     // Every entry, telling nobody: the sign-out wipe, after which no hub may read the

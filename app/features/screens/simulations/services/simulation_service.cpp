@@ -95,6 +95,8 @@ QCoro::Task<SimulationResult<Json>> SimulationService::callResult(QString name, 
     if (sim_json::exactlyTrue(reply, "success")) {
         if (simChangesTheLists(name))
             SimulationListCache::instance().onSimulationFinished();
+        else if (name == QLatin1String("save_simulation_answers"))
+            SimulationListCache::instance().onAnswersSaved();
         co_return SimulationResult<Json>::success(std::move(reply));
     }
     co_return SimulationResult<Json>::failure(simulationErrorCode(reply));

@@ -10,6 +10,8 @@
 
 #include "features/screens/study_cycle/services/study_cycle_service.h"
 
+#include "core/user/services/own_numbers.h"
+#include "core/user/services/user_profile_service.h"
 #include "core/user/streak/streak_service.h"
 #include "features/screens/study_cycle/dashboard/study_cycle_dashboard_service.h"
 #include "features/screens/study_cycle/services/study_cycle_calls.h"
@@ -580,6 +582,11 @@ QCoro::Task<StudyCreditResult> StudyCycleService::creditWrite(QString procedure,
         (void)co_await StreakService::instance().adoptServerResult(std::move(block));
     }
     const StudyCreditResult credit = StudyCreditResult::fromJson(reply);
+    // XP the credit or the day's streak paid reaches the held profile (the header's level
+    // and XP), and the study days on the Today page count this one.
+    if (credit.xp + credit.streakXp > 0)
+        fireAndForget(ignoringErrors(UserProfileService::instance().refresh(), "profile after a credit"), "profile after a credit");
+    OwnNumbers::noteActivity();
     co_return credit;
 }
 

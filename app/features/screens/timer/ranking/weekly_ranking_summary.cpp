@@ -1,5 +1,6 @@
-#include "core/utils/study_day.h"
 #include "features/screens/timer/ranking/weekly_ranking_summary.h"
+
+#include "core/utils/study_day.h"
 
 #include <algorithm>
 #include <array>

@@ -37,7 +37,11 @@ FocusRecordRow frlRecord(const QString &label, const std::optional<FocusRecord> 
 std::vector<FocusRecordRow> focusRecordRows(const FocusRecords &r)
 {
     const auto day = [](const QDate &d) -> QString { return fmtDayMonthYear(d); };
-    const auto week = [](const QDate &d) -> QString { return QStringLiteral("semana de ") + fmtDayMonthYear(d); };
+    // The focus week runs Sunday to Saturday, not Monday to Sunday as the league's and the
+    // cycle's: the record names both of its ends, so it never reads as another week.
+    const auto week = [](const QDate &d) -> QString {
+        return QStringLiteral("semana de ") + fmtDayMonthYear(d) + QStringLiteral(" a ") + fmtDayMonthYear(d.addDays(6));
+    };
     const auto month = [](const QDate &d) -> QString { return fmtMonthLong(d) + QStringLiteral(" de ") + QString::number(d.year()); };
     std::vector<FocusRecordRow> rows;
     rows.push_back(frlRecord(QStringLiteral("Melhor dia"), r.bestDay, day));

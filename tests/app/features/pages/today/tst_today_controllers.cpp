@@ -22,6 +22,8 @@
 #include "features/pages/study/study_stats_controller.h"
 #include "features/pages/today/widgets/today_header_card.h"
 #include "features/screens/ai/widgets/chat_empty_state.h"
+#include "features/screens/study_cycle/services/study_cycle_service.h"
+#include "features/screens/study_cycle/utils/cycle_actions.h"
 #include "features/screens/timer/services/timer_sync_service.h"
 #include "platform/async/clock.h"
 #include "support/backend_controls.h"
@@ -371,7 +373,7 @@ void TestTodayControllers::ownNumbersAgreeAfterEveryWrite()
     // Friday 2026-03-13, 23:30 in Brasília: already Saturday in UTC and in Tokyo.
     Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(2, 30), Qt::UTC));
     QCOMPARE(StudyDay::today(), QDate(2026, 3, 13));
-    QVERIFY(seedTodayStudent(m_session, m_student, "ana", false));
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", true));
     Pair p;
     QVERIFY(waitForToday(&p.dash, &p.plan));
     StudyStatsController stats;
@@ -399,6 +401,18 @@ void TestTodayControllers::ownNumbersAgreeAfterEveryWrite()
     // A new student among the seeded league: her first look at her places earned no
     // achievement XP (nothing she studied ranks her).
     QCOMPARE(ledgerRows(m_session, m_student.uid, QStringLiteral("achievement:")), 0);
+
+    // "Já fiz" on a day not counted yet: the credit pays no XP of its own, the day's streak
+    // pays 10; the toast says the same as the streak sheet, and the header follows.
+    QVERIFY(waitUntil([] { return StudyCycleService::instance().roundBlocks() && !StudyCycleService::instance().roundBlocks()->blocks.empty(); },
+                      15000));
+    const QString block = StudyCycleService::instance().roundBlocks()->blocks.front().id;
+    auto credit = runTask(StudyCycleService::instance().completeBlock(block));
+    QVERIFY(credit.finished() && !credit.failed());
+    QCOMPARE(credit.value().xp, 0);
+    QCOMPARE(credit.value().streakXp, 10);
+    QVERIFY(creditMessage(credit.value(), 50).endsWith(QStringLiteral("+10 XP")));
+    QVERIFY2(waitUntil([&] { return agree(0) && p.dash.snapshot().header.xpToday == std::optional<qint64>(10); }, 15000), "after Já fiz");
 
     // The answer of the day: XP, today's XP.
     const DailyKey key = dailyKey(m_session, m_student.uid);

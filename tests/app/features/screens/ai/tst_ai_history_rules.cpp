@@ -71,13 +71,17 @@ void TestAiHistoryRules::grouping_data()
         << "America/Sao_Paulo" << QDateTime(QDate(2026, 6, 15), QTime(0, 1), sp)
         << QList<QDateTime>{QDateTime(QDate(2026, 6, 14), QTime(23, 59), sp), QDateTime(QDate(2026, 6, 16), QTime(8, 0), sp)}
         << "Hoje:b|Ontem:a";
-    // Europe/Berlin springs forward on 29 March 2026: the 29th has 23 hours.
-    const QTimeZone berlin("Europe/Berlin");
-    QTest::newRow("across a short day: the day before is still Ontem, seven days back still the week")
-        << "Europe/Berlin" << QDateTime(QDate(2026, 3, 30), QTime(0, 30), berlin)
-        << QList<QDateTime>{QDateTime(QDate(2026, 3, 29), QTime(0, 30), berlin), QDateTime(QDate(2026, 3, 23), QTime(0, 10), berlin),
-                            QDateTime(QDate(2026, 3, 22), QTime(23, 50), berlin)}
+    // The days are Brasília's on any machine: one in Berlin, which springs forward on 29
+    // March 2026 (a 23-hour day there), groups them the same.
+    QTest::newRow("a machine in Berlin across its short day: Brasília's days decide")
+        << "Europe/Berlin" << QDateTime(QDate(2026, 3, 30), QTime(0, 30), sp)
+        << QList<QDateTime>{QDateTime(QDate(2026, 3, 29), QTime(0, 30), sp), QDateTime(QDate(2026, 3, 23), QTime(0, 10), sp),
+                            QDateTime(QDate(2026, 3, 22), QTime(23, 50), sp)}
         << "Ontem:a|Últimos 7 dias:b|Anteriormente:c";
+    QTest::newRow("a machine in Tokyo: 23:59 in Brasília is still that day")
+        << "Asia/Tokyo" << QDateTime(QDate(2026, 6, 15), QTime(0, 1), sp)
+        << QList<QDateTime>{QDateTime(QDate(2026, 6, 14), QTime(23, 59), sp), QDateTime(QDate(2026, 6, 15), QTime(0, 0), sp)}
+        << "Hoje:b|Ontem:a";
     QTest::newRow("nothing: no groups") << "America/Sao_Paulo" << on15 << QList<QDateTime>{} << "";
 }
 

@@ -1,6 +1,6 @@
 // The announcement record read as tables: the action type from any letter case, the
 // derived flags, the relative date on a fixed clock (the thresholds, the year boundary, a
-// UTC time keeping its UTC day), the preview as the news page reads the Markdown,
+// zoned time naming its Brasília day), the preview as the news page reads the Markdown,
 // equality and hash by id and update time only, a list that one bad row fails whole, and
 // toJson read back equal.
 
@@ -100,9 +100,11 @@ void TestAnnouncementRecords::relativeDates_data()
     QTest::newRow("9 days, last year") << january << "2026-12-25T10:00:00Z" << "25 dez 2026";
     QTest::newRow("2 days, last year") << january << "2027-01-01T11:00:00Z" << "há 2 dias";
     QTest::newRow("a year ago") << january << "2026-01-03T12:00:00Z" << "3 jan 2026";
-    // A UTC time keeps its UTC calendar day, whatever the machine's zone.
-    QTest::newRow("UTC midnight keeps its day") << now << "2026-05-01T00:30:00+00:00" << "1 mai";
-    QTest::newRow("offset keeps its day") << now << "2026-05-01T23:30:00-03:00" << "1 mai";
+    // A zoned time names its Brasília study day, whatever the machine's zone: 00:30 UTC on
+    // the first is 21:30 of the day before there.
+    QTest::newRow("UTC just past midnight: Brasília's day before") << now << "2026-05-01T00:30:00+00:00" << "30 abr";
+    QTest::newRow("an offset of -03:00 keeps its day") << now << "2026-05-01T23:30:00-03:00" << "1 mai";
+    QTest::newRow("UTC at Brasília midnight") << now << "2026-05-01T03:00:00Z" << "1 mai";
 }
 
 void TestAnnouncementRecords::relativeDates()
@@ -110,7 +112,7 @@ void TestAnnouncementRecords::relativeDates()
     QFETCH(QString, now);
     QFETCH(QString, created);
     QFETCH(QString, expected);
-    const test::ScopedTimeZone zone("America/Sao_Paulo");
+    const test::ScopedTimeZone zone("Asia/Tokyo"); // the machine's own zone decides nothing
     ScopedFixedClock clock(QDateTime::fromString(now, Qt::ISODate));
     Json json = row();
     json["created_at"] = created;

@@ -253,6 +253,24 @@ private Q_SLOTS:
         cache.clearMemory();
         QVERIFY(!cache.get(QStringLiteral("weekly")));
     }
+
+    // Answers saved in a running exam move the ongoing card's "N de M marcadas": that list
+    // goes (and the hub hears of it), the finished one stays.
+    void savedAnswersDropTheOngoingList()
+    {
+        ScopedFixedClock clock(kNow);
+        auto &cache = SimulationListCache::instance();
+        for (const char *key : {"ongoing", "finished"})
+            cache.put(QLatin1String(key), pageOf(key));
+        int drops = 0;
+        const QMetaObject::Connection heard = connect(&cache, &SimulationListCache::pagesDropped, this, [&drops] { ++drops; });
+        cache.onAnswersSaved();
+        disconnect(heard);
+        QCOMPARE(drops, 1);
+        QVERIFY(!cache.get(QStringLiteral("ongoing")));
+        QVERIFY(cache.get(QStringLiteral("finished")));
+        cache.clearMemory();
+    }
 };
 
 KELVRA_TEST_CLASS(TestSimulationListItems)

@@ -167,7 +167,8 @@ void TestFocusRecords::cockpitFixtureReadsLeniently()
 
     QVERIFY(!c.records.bestDay); // 0 seconds: no record whatever its date
     QCOMPARE(c.records.bestWeek, (FocusRecord{36000, QDate(2025, 3, 3)}));
-    QCOMPARE(c.records.longestSession, (FocusRecord{7200, QDate(2025, 3, 6)}));
+    // 23:30 in Brasília on the 5th: that study day, not the UTC date.
+    QCOMPARE(c.records.longestSession, (FocusRecord{7200, QDate(2025, 3, 5)}));
     QCOMPARE(c.records.bestStreakDays, 6);
     QVERIFY(!c.records.bestPosition); // an empty block: never ranked
     QCOMPARE(c.records.weeksRanked, 3);

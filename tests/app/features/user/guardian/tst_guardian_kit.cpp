@@ -29,8 +29,8 @@ private Q_SLOTS:
 
     void usageAndLimitTexts_data();
     void usageAndLimitTexts();
-    void dayTextsInLocalTime_data();
-    void dayTextsInLocalTime();
+    void dayTextsOnTheStudyDay_data();
+    void dayTextsOnTheStudyDay();
     void splitLayoutChangesAt900_data();
     void splitLayoutChangesAt900();
     void confirmAnswers_data();
@@ -64,7 +64,7 @@ void TestGuardianKit::usageAndLimitTexts()
     QCOMPARE(formatLimit(std::nullopt), QStringLiteral("Sem limite"));
 }
 
-void TestGuardianKit::dayTextsInLocalTime_data()
+void TestGuardianKit::dayTextsOnTheStudyDay_data()
 {
     QTest::addColumn<QString>("zone");
     QTest::addColumn<QDateTime>("instant");
@@ -75,13 +75,16 @@ void TestGuardianKit::dayTextsInLocalTime_data()
     QTest::newRow("1 January, no leading zero") << "America/Sao_Paulo" << QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC)
                                                 << "1 de janeiro de 2026" << "01/01/2026";
     // 01:30 UTC on the first of January is still the 31st of December in São Paulo.
-    QTest::newRow("the local day, not UTC's") << "America/Sao_Paulo" << QDateTime(QDate(2026, 1, 1), QTime(1, 30), Qt::UTC)
+    QTest::newRow("the Brasília day, not UTC's") << "America/Sao_Paulo" << QDateTime(QDate(2026, 1, 1), QTime(1, 30), Qt::UTC)
                                               << "31 de dezembro de 2025" << "31/12/2025";
-    QTest::newRow("east of UTC") << "Asia/Tokyo" << QDateTime(QDate(2025, 8, 31), QTime(20, 0), Qt::UTC)
-                                 << "1 de setembro de 2025" << "01/09/2025";
+    // On a machine east of UTC the day is still Brasília's: 20:00 UTC is 17:00 there.
+    QTest::newRow("a machine in Tokyo") << "Asia/Tokyo" << QDateTime(QDate(2025, 8, 31), QTime(20, 0), Qt::UTC)
+                                        << "31 de agosto de 2025" << "31/08/2025";
+    QTest::newRow("a machine on UTC after midnight") << "UTC" << QDateTime(QDate(2026, 1, 1), QTime(1, 30), Qt::UTC)
+                                                     << "31 de dezembro de 2025" << "31/12/2025";
 }
 
-void TestGuardianKit::dayTextsInLocalTime()
+void TestGuardianKit::dayTextsOnTheStudyDay()
 {
     QFETCH(QString, zone);
     QFETCH(QDateTime, instant);

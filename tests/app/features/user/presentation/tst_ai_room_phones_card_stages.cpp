@@ -331,12 +331,19 @@ void TestAiRoomPhonesCardStages::rankStrip_data()
     both.stateName = QStringLiteral("Pernambuco");
     both.focusWeeklyNationalRank = 3;
     both.achievementsTotal = 40;
-    QTest::newRow("national and state") << both << QStringList{"BRASIL · GERAL", "PERNAMBUCO · GERAL"} << QStringList{"#120", "#4"};
+    QTest::newRow("national and state") << both << QStringList{"GERAL · BRASIL", "GERAL · PERNAMBUCO"} << QStringList{"#120", "#4"};
 
     PlayerCardData codeOnly = bare;
     codeOnly.stateXpRank = 9;
     codeOnly.stateCode = QStringLiteral("sp");
-    QTest::newRow("state code without name") << codeOnly << QStringList{"SP", "NÍVEL"} << QStringList{"#9", "Nv. 12"};
+    QTest::newRow("state code without name") << codeOnly << QStringList{"GERAL · SP", "NÍVEL"} << QStringList{"#9", "Nv. 12"};
+
+    PlayerCardData longName = bare;
+    longName.stateXpRank = 3;
+    longName.stateCode = QStringLiteral("RN");
+    longName.stateName = QStringLiteral("Rio Grande do Norte");
+    QTest::newRow("a long state name gives way to its code") << longName << QStringList{"GERAL · RN", "NÍVEL"}
+                                                             << QStringList{"#3", "Nv. 12"};
 
     PlayerCardData stateless = bare;
     stateless.stateXpRank = 9;
@@ -354,7 +361,7 @@ void TestAiRoomPhonesCardStages::rankStrip_data()
     zero.focusWeeklyNationalRank = 0;
     QTest::newRow("position 0 counts as none") << zero << QStringList{"NÍVEL"} << QStringList{"Nv. 12"};
 
-    QTest::newRow("the sample student") << CardStage::sampleCard() << QStringList{"PERNAMBUCO", "CONQUISTAS"}
+    QTest::newRow("the sample student") << CardStage::sampleCard() << QStringList{"GERAL · PERNAMBUCO", "CONQUISTAS"}
                                         << QStringList{"#4", "41/100"};
 }
 

@@ -1,5 +1,6 @@
-#include "core/utils/study_day.h"
 #include "features/screens/timer/history/services/history_export_figures.h"
+
+#include "core/utils/study_day.h"
 
 #include <QHash>
 #include <QSet>

@@ -42,7 +42,8 @@ void buildSessionsSheet(WorkbookWriter &out, documents::XlsxWorksheet &sheet, co
     for (int i = 0; i < int(sorted.size()); ++i) {
         const TimerSessionEntry &s = sorted[i];
         const int row = kSessionsFirstRow + i;
-        const QDateTime start = StudyDay::wallClock(s.startedAt);
+        // The Brasília wall clock, to the millisecond the session keeps.
+        const QDateTime start = StudyDay::wallClock(s.startedAt).addMSecs(s.startedAt.time().msec());
         const int minutes = history_figures::sessionMinutes(s);
         const Style body = alternate(Style::body, i);
         out.cell(sheet, row, 0, start, alternate(Style::dateTime, i));

@@ -1,5 +1,6 @@
-#include "core/utils/study_day.h"
 #include "features/screens/timer/history/widgets/history_paint.h"
+
+#include "core/utils/study_day.h"
 
 #include <QFontMetricsF>
 

@@ -1,5 +1,6 @@
-#include "core/utils/study_day.h"
 #include "features/user/profile/widgets/boards/showcase_formats.h"
+
+#include "core/utils/study_day.h"
 
 #include <array>
 #include <cmath>

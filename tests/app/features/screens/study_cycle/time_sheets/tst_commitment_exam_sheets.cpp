@@ -78,7 +78,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("day");
         QTest::newRow("Tuesday night in Brasília") << "2026-06-03T02:30:00Z" << "America/Sao_Paulo" << "Ter";
-        QTest::newRow("the same instant is Wednesday in UTC") << "2026-06-03T02:30:00Z" << "UTC" << "Qua";
+        QTest::newRow("the same instant on a UTC machine: still Tuesday in Brasília") << "2026-06-03T02:30:00Z" << "UTC" << "Ter";
+        QTest::newRow("and on a Tokyo machine") << "2026-06-03T02:30:00Z" << "Asia/Tokyo" << "Ter";
         QTest::newRow("a Sunday") << "2026-06-07T15:00:00Z" << "America/Sao_Paulo" << "Dom";
     }
     void commitmentOpensOnToday()

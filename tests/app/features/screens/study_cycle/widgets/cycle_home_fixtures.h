@@ -117,7 +117,7 @@ inline StudyCycleToday fixtureToday(const QStringList &agenda, const QStringList
     Json doneList = Json::array();
     for (const QString &spec : done) {
         Json b = fixtureBlock(spec, order++);
-        b["completed_at"] = "2026-06-03T07:40:00";
+        b["completed_at"] = "2026-06-03T10:40:00Z"; // 07:40 in Brasília
         doneList.push_back(b);
     }
     Json reply{{"today", "2026-06-03T00:00:00"}, {"weekday", 3},   {"available_minutes", 180}, {"remaining_minutes_today", 95},

@@ -15,6 +15,7 @@
 #include "support/scoped_time_zone.h"
 
 #include <QTest>
+#include <QTimeZone>
 #include <QUuid>
 
 using namespace kelvra;
@@ -36,9 +37,11 @@ TimerSessionEntry exportSession(const QDateTime &localStart, int seconds, const 
     return e;
 }
 
-QDateTime berlin(int month, int day, int hour, int minute = 0)
+// A session's start on the Brasília clock, held as the device holds it (its local time):
+// the machine sits in Berlin, and the days and hours the export counts are Brasília's.
+QDateTime brasilia(int month, int day, int hour, int minute = 0)
 {
-    return QDateTime(QDate(2025, month, day), QTime(hour, minute));
+    return QDateTime(QDate(2025, month, day), QTime(hour, minute), QTimeZone(-3 * 3600)).toLocalTime();
 }
 
 using Pairs = QList<std::pair<QString, int>>;
@@ -49,10 +52,10 @@ Json exportServerRows(int count)
 {
     Json rows = Json::array();
     for (int i = 0; i < count; ++i)
-        rows.push_back(Json{{"started_at", berlin(3, 1, 6).addSecs(qint64(i) * 1200).toUTC().toString(Qt::ISODate)},
+        rows.push_back(Json{{"started_at", brasilia(3, 1, 6).addSecs(qint64(i) * 1200).toUTC().toString(Qt::ISODate)},
                             {"duration_seconds", 600},
                             {"activity_type", i % 4 == 3 ? "treino" : "estudo"}});
-    rows.push_back(Json{{"started_at", berlin(2, 28, 23, 30).toUTC().toString(Qt::ISODate)}, {"duration_seconds", 600}});
+    rows.push_back(Json{{"started_at", brasilia(2, 28, 12, 0).toUTC().toString(Qt::ISODate)}, {"duration_seconds", 600}}); // February: outside
     return rows;
 }
 } // namespace
@@ -109,11 +112,11 @@ void TestHistoryExport::figuresFromSessions()
     using namespace history_figures;
     // Newest first, as the sessions reach the computation.
     const std::vector<TimerSessionEntry> sessions{
-        exportSession(berlin(3, 30, 23, 50), 40 * 60, QStringLiteral("treino"), {QStringLiteral("fisica")}),
-        exportSession(berlin(3, 30, 9, 0), 90, QStringLiteral("estudo"), {QStringLiteral("mat"), QStringLiteral("fisica")}),
-        exportSession(berlin(3, 30, 8, 0), 90, QStringLiteral("estudo"), {QStringLiteral("mat")}),
-        exportSession(berlin(3, 29, 10, 0), 50 * 60, QStringLiteral("pausa"), {QStringLiteral("quimica")}),
-        exportSession(berlin(3, 28, 7, 15), 30 * 60 + 59, QStringLiteral("estudo"), {QStringLiteral("quimica")}),
+        exportSession(brasilia(3, 30, 23, 50), 40 * 60, QStringLiteral("treino"), {QStringLiteral("fisica")}),
+        exportSession(brasilia(3, 30, 9, 0), 90, QStringLiteral("estudo"), {QStringLiteral("mat"), QStringLiteral("fisica")}),
+        exportSession(brasilia(3, 30, 8, 0), 90, QStringLiteral("estudo"), {QStringLiteral("mat")}),
+        exportSession(brasilia(3, 29, 10, 0), 50 * 60, QStringLiteral("pausa"), {QStringLiteral("quimica")}),
+        exportSession(brasilia(3, 28, 7, 15), 30 * 60 + 59, QStringLiteral("estudo"), {QStringLiteral("quimica")}),
     };
     const HistoryStats stats = computeStats(sessions);
     // 40 + 1 + 1 + 50 + 30: each session truncated before the sum, the break counted too.
@@ -242,7 +245,7 @@ void TestHistoryExport::serverPages()
     QCOMPARE(data.sessions.size(), listed);
     for (qsizetype i = 1; i < data.sessions.size(); ++i)
         QVERIFY(data.sessions[i - 1].startedAt >= data.sessions[i].startedAt);
-    QVERIFY(data.sessions.last().startedAt >= berlin(3, 1, 0));
+    QVERIFY(data.sessions.last().startedAt >= brasilia(3, 1, 0));
     // The figures are the server's, over every session of the month.
     QCOMPARE(data.stats.totalSessions, stored);
     QCOMPARE(data.stats.totalMinutes, stored * 10);
@@ -303,10 +306,10 @@ void TestHistoryExport::theDeviceStandsInOffline()
 {
     TimerCacheService cache;
     const std::vector<TimerSessionEntry> saved{
-        exportSession(berlin(3, 30, 23, 50), 40 * 60, QStringLiteral("estudo"), {QStringLiteral("mat")}),
-        exportSession(berlin(3, 30, 10, 0), 10 * 60, QStringLiteral("pausa")),
-        exportSession(berlin(3, 2, 8, 0), 90, QStringLiteral("treino")),
-        exportSession(berlin(2, 27, 8, 0), 3600), // February: outside the month
+        exportSession(brasilia(3, 30, 23, 50), 40 * 60, QStringLiteral("estudo"), {QStringLiteral("mat")}),
+        exportSession(brasilia(3, 30, 10, 0), 10 * 60, QStringLiteral("pausa")),
+        exportSession(brasilia(3, 2, 8, 0), 90, QStringLiteral("treino")),
+        exportSession(brasilia(2, 27, 8, 0), 3600), // February: outside the month
     };
     for (const TimerSessionEntry &e : saved)
         QVERIFY(runTask(cache.addSession(e)).finished());

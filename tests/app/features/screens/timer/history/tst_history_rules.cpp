@@ -56,7 +56,7 @@ private Q_SLOTS:
     void kpiTiles_data();
     void kpiTiles();
     void kpiSparklinesNeedThreeBuckets();
-    void dayGroupsFollowTheLocalClock();
+    void dayGroupsFollowTheStudyDay();
     void dayTotalsAndOrigins();
     void durationFormatters_data();
     void durationFormatters();
@@ -183,16 +183,17 @@ void TestHistoryRules::kpiSparklinesNeedThreeBuckets()
     QVERIFY(tiles[5].spark.isEmpty());
 }
 
-void TestHistoryRules::dayGroupsFollowTheLocalClock()
+void TestHistoryRules::dayGroupsFollowTheStudyDay()
 {
-    // Lisbon in winter is UTC+0, three hours ahead of Brasília: 02:10Z is past local
-    // midnight here while Brasília is still on the day before.
+    // Lisbon in winter is UTC+0, three hours ahead of Brasília: 02:30Z is past local
+    // midnight on this machine while Brasília is still on the day before, and the
+    // Brasília day decides.
     test::ScopedTimeZone zone("Europe/Lisbon");
     const std::vector<TimerSessionEntry> list{
-        ruleSession("a", QDateTime(QDate(2025, 3, 4), QTime(2, 10), Qt::UTC), 1800),
-        ruleSession("b", QDateTime(QDate(2025, 3, 3), QTime(23, 30), Qt::UTC), 1800),
-        ruleSession("c", QDateTime(QDate(2025, 3, 3), QTime(21, 0), Qt::UTC), 300, QStringLiteral("pausa")),
-        ruleSession("d", QDateTime(QDate(2025, 3, 4), QTime(0, 5), Qt::UTC), 600),
+        ruleSession("a", QDateTime(QDate(2025, 3, 4), QTime(3, 10), Qt::UTC), 1800),
+        ruleSession("b", QDateTime(QDate(2025, 3, 4), QTime(2, 30), Qt::UTC), 1800),
+        ruleSession("c", QDateTime(QDate(2025, 3, 4), QTime(0, 0), Qt::UTC), 300, QStringLiteral("pausa")),
+        ruleSession("d", QDateTime(QDate(2025, 3, 4), QTime(3, 5), Qt::UTC), 600),
     };
     const auto days = groupFocusSessionsByDay(list);
     QCOMPARE(days.size(), size_t(2));
@@ -207,8 +208,8 @@ void TestHistoryRules::dayGroupsFollowTheLocalClock()
     QCOMPARE(focusTableDayLabel(days[0].day, localToday), QStringLiteral("Hoje"));
     QCOMPARE(focusListDayLabel(days[1].day, localToday), QStringLiteral("Ontem"));
     QCOMPARE(focusListDayLabel(QDate(2025, 3, 5), QDate(2025, 3, 10)), QStringLiteral("qua, 05/03"));
-    QCOMPARE(focusTableDayLabel(QDate(2025, 3, 3), QDate(2025, 3, 10)), QStringLiteral("seg, 03/03") + (QDate::currentDate().year() == 2025 ? QString() : QStringLiteral("/25")));
-    QCOMPARE(histpaint::span(ruleSession("e", QDateTime(QDate(2025, 3, 3), QTime(23, 40), Qt::UTC), 2700), QStringLiteral(" às ")),
+    QCOMPARE(focusTableDayLabel(QDate(2025, 3, 3), QDate(2025, 3, 10)), QStringLiteral("seg, 03/03") + (StudyDay::today().year() == 2025 ? QString() : QStringLiteral("/25")));
+    QCOMPARE(histpaint::span(ruleSession("e", QDateTime(QDate(2025, 3, 4), QTime(2, 40), Qt::UTC), 2700), QStringLiteral(" às ")),
              QStringLiteral("23:40 às 00:25"));
 }
 

@@ -19,6 +19,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <cmath>
 
 using namespace kelvra;
@@ -33,10 +34,12 @@ TimerSessionEntry workbookSession(const QString &id, const QDateTime &start, int
 {
     TimerSessionEntry e;
     e.id = id;
-    e.startedAt = start;
+    // The rows are written on the Brasília clock, the one the workbook shows; the device
+    // holds the instant in its own (Berlin) time.
+    e.startedAt = QDateTime(start.date(), start.time(), QTimeZone(-3 * 3600)).toLocalTime();
     e.durationSeconds = seconds;
     e.activityType = activity;
-    e.savedAt = start.addSecs(seconds);
+    e.savedAt = e.startedAt.addSecs(seconds);
     e.tags = tags;
     return e;
 }
@@ -446,7 +449,7 @@ void TestHistoryWorkbook::savedIntoDownloadsTwiceInAMinute()
     QTemporaryDir downloads;
     system::FolderFileSaver saver(downloads.filePath(QStringLiteral("Downloads")));
     system::ScopedSeam<system::DownloadsSaver> seam(saver);
-    ScopedFixedClock clock(QDateTime(QDate(2025, 3, 14), QTime(21, 5, 10)).toUTC());
+    ScopedFixedClock clock(QDateTime(QDate(2025, 3, 14), QTime(21, 5, 10), QTimeZone(-3 * 3600)).toUTC()); // named on the Brasília clock
     const HistoryExcelExportService service(QStringLiteral("kelvra.com.br"));
     ExportData first = workbookData(ExportSelection(ExportPeriod::today), {}, QDate(2025, 3, 14));
     first.username = QStringLiteral("estudante_1");

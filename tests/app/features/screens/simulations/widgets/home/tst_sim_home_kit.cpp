@@ -28,6 +28,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 using namespace kelvra;
@@ -78,12 +79,11 @@ private Q_SLOTS:
         QTest::newRow("seven days back, same year") << noon << local(2026, 3, 13, 8, 0) << "13 mar";
         QTest::newRow("last year's 31 Dec on 2 Jan") << local(2026, 1, 2, 9, 0) << local(2025, 12, 31, 22, 0) << "há 2 dias";
         QTest::newRow("last year's 31 Dec on 10 Jan") << local(2026, 1, 10, 9, 0) << local(2025, 12, 31, 22, 0) << "31 dez 2025";
-        // The spring night is 23 hours long: counting whole 24-hour days between the two
-        // midnights would call the day before "hoje" and six days "há 5 dias".
+        // Days are calendar days, never 24-hour steps, across New York's spring change too.
         QTest::newRow("yesterday across the spring change") << local(2026, 3, 9, 0, 30) << local(2026, 3, 8, 0, 45) << "ontem";
         QTest::newRow("two days across the spring change") << local(2026, 3, 9, 0, 30) << local(2026, 3, 7, 0, 45) << "há 2 dias";
         QTest::newRow("six days across the spring change") << local(2026, 3, 14, 9, 0) << local(2026, 3, 8, 20, 0) << "há 6 dias";
-        QTest::newRow("a UTC time read locally") << local(2026, 3, 20, 12, 0) << QDateTime(QDate(2026, 3, 20), QTime(2, 0), Qt::UTC)
+        QTest::newRow("a UTC time read on the Brasília clock") << local(2026, 3, 20, 12, 0) << QDateTime(QDate(2026, 3, 20), QTime(2, 0), Qt::UTC)
                                                  << "ontem";
     }
     void relativeDateCountsCalendarDays()
@@ -91,10 +91,12 @@ private Q_SLOTS:
         QFETCH(QDateTime, now);
         QFETCH(QDateTime, time);
         QFETCH(QString, expected);
+        // The rows are written on the Brasília clock, the days a student reads; the machine
+        // sits in New York (whose spring night is 23 hours long), which changes nothing.
         test::ScopedTimeZone zone(kZone);
-        // The rows are written in New York time, so they are made inside the zone.
-        const QDateTime nowHere(now.date(), now.time(), Qt::LocalTime);
-        const QDateTime timeHere = time.timeSpec() == Qt::UTC ? time : QDateTime(time.date(), time.time(), Qt::LocalTime);
+        const QTimeZone brasilia(-3 * 3600);
+        const QDateTime nowHere(now.date(), now.time(), brasilia);
+        const QDateTime timeHere = time.timeSpec() == Qt::UTC ? time : QDateTime(time.date(), time.time(), brasilia);
         ScopedFixedClock clock(nowHere.toUTC());
         const std::optional<QDateTime> arg = time.isValid() ? std::optional<QDateTime>(timeHere) : std::nullopt;
         QCOMPARE(simRelativeDate(arg), expected);
