@@ -45,6 +45,8 @@ DamagedDataWindow::DamagedDataWindow()
     setObjectName(QStringLiteral("damagedData"));
     setWindowTitle(QStringLiteral("Kelvra"));
     setAttribute(Qt::WA_StyledBackground);
+    // Closing it answers the question; the program's end is the caller's to decide.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setStyleSheet(QLatin1String(kStyle));
     resize(720, 520);
     setMinimumWidth(360);

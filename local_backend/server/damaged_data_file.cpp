@@ -12,8 +12,14 @@ bool isDataFileDamage(const QString &dataFile, const QString &reason)
     const QFileInfo file(dataFile);
     if (dataFile == QLatin1String(":memory:") || !file.isFile() || file.size() == 0)
         return false;
-    return !reason.contains(QLatin1String("database is locked")) && !reason.contains(QLatin1String("database table is locked"))
-           && !reason.contains(QLatin1String("cannot listen"));
+    // A file held by another process, a full disk or a read-only folder is no damage: moving
+    // the file aside would not help, and trying again may.
+    for (const char *notDamage : {"database is locked", "database table is locked", "database or disk is full",
+                                  "readonly database", "cannot listen"}) {
+        if (reason.contains(QLatin1String(notDamage)))
+            return false;
+    }
+    return true;
 }
 
 QString keepDamagedDataFileAside(const QString &dataFile)

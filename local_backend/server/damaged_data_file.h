@@ -8,7 +8,7 @@
 namespace kelvra::backend {
 
 // Whether a start that failed with this reason, on a file that held data, failed on the
-// file itself: a file another process holds ("database is locked") is not damaged.
+// file itself: a file another process holds, a full disk or a read-only folder is no damage.
 [[nodiscard]] bool isDataFileDamage(const QString &dataFile, const QString &reason);
 
 // Renames the file to "<file>.damaged-<yyyyMMdd-HHmmss>" (UTC, from Clock; "-2", "-3"…

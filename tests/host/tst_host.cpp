@@ -11,6 +11,7 @@
 #include "host/windows/title_bar_theme.h"
 #include "host/windows/version_resource.h"
 #include "local_backend/local_backend.h"
+#include "local_backend/server/damaged_data_file.h"
 #include "platform/async/clock.h"
 #include "support/test_paths.h"
 
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void aDamagedDataFileAsksWhatToDo_data();
     void aDamagedDataFileAsksWhatToDo();
     void aDamagedDataFileOpensAWindowInsteadOfExiting();
+    void onlyTheFileItselfCountsAsDamage_data();
+    void onlyTheFileItselfCountsAsDamage();
     void aLaterStartHandsItsLinksOver();
     void theSocketIsTheUsersAloneWhereverItLies_data();
     void theSocketIsTheUsersAloneWhereverItLies();
@@ -632,6 +635,38 @@ void TestHost::aDamagedDataFileOpensAWindowInsteadOfExiting()
     // Nothing was moved or deleted without the student's word.
     QVERIFY(QFile::exists(appData + "/local_backend.sqlite3"));
     QVERIFY(QDir(appData).entryList({"*.damaged-*"}).isEmpty());
+}
+
+void TestHost::onlyTheFileItselfCountsAsDamage_data()
+{
+    QTest::addColumn<QString>("file"); // "data": a file that holds bytes; "empty"; "none"
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("damage");
+    QTest::newRow("not a database") << "data" << "cannot use the database x: exec: file is not a database" << true;
+    QTest::newRow("damaged pages") << "data" << "the database x is damaged: Page 847 is never used" << true;
+    QTest::newRow("held by another process") << "data" << "schema migration failed: database is locked" << false;
+    QTest::newRow("full disk") << "data" << "schema migration failed: database or disk is full" << false;
+    QTest::newRow("read-only folder") << "data" << "schema migration failed: attempt to write a readonly database" << false;
+    QTest::newRow("port taken") << "data" << "cannot listen on 127.0.0.1:5: address in use" << false;
+    QTest::newRow("empty file") << "empty" << "cannot use the database x: exec: file is not a database" << false;
+    QTest::newRow("no file") << "none" << "cannot open the database x: unable to open" << false;
+}
+
+// Only a file that held data and failed on itself is offered to be kept aside.
+void TestHost::onlyTheFileItselfCountsAsDamage()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QFETCH(bool, damage);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("local_backend.sqlite3");
+    if (file != QLatin1String("none")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (file == QLatin1String("data"))
+            f.write("junk");
+    }
+    QCOMPARE(kelvra::backend::isDataFileDamage(path, reason), damage);
 }
 
 void TestHost::aLaterStartHandsItsLinksOver()

@@ -23,9 +23,9 @@ void tell(QWidget *root)
         return;
     told() = true;
     AppMessageOptions options;
-    options.title = QLatin1String(StoreWriteNotice::kTitle);
+    options.title = QString::fromUtf8(StoreWriteNotice::kTitle);
     options.duration = 12s;
-    AppMessage::warning(root, QLatin1String(StoreWriteNotice::kText), options);
+    AppMessage::warning(root, QString::fromUtf8(StoreWriteNotice::kText), options);
 }
 } // namespace
 

@@ -2,7 +2,8 @@
 //   render_lobby [output folder]   (default: /tmp)
 // Files: lobby-<state>-<w>x<h>.png at 390 × 844, 1024 × 768 and 1440 × 900 for the host's
 // and a member's group lobby, a solo lobby, the start countdown, the room options (sheet
-// or dialog) and the removal dialog. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// or dialog) and the removal dialog; the host's lobby after the backend stopped
+// ("offline") at 420, 1024, 1280 and 1440. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/features/screens/simulations/widgets/lobby/lobby_test_support.h"
 #include "core/app/app_paths.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 using namespace kelvra;
 
@@ -86,6 +89,12 @@ bool renderLobby(const QString &state, int width)
         (void)test::waitUntil([&] { return fixture.nav->findChild<QWidget *>(QStringLiteral("WaitRoomOptionsDialog"))
                                           || fixture.nav->findChild<QWidget *>(QStringLiteral("WaitRoomOptionsSheet")); }, 3000);
         ok = lobbyShot(fixture.nav.get(), state, size);
+    } else if (state == QLatin1String("offline")) {
+        // The backend goes away: the channel drops, the fallback poll's read fails.
+        session.backend().stop();
+        ok = test::waitUntil([&] { return s->controller()->polling(); }, 8000);
+        fixture.timers.advance(std::chrono::milliseconds(SimulationRoomController::kFallbackPoll).count());
+        ok = ok && test::waitUntil([&] { return s->controller()->connectionLost(); }, 8000) && lobbyShot(fixture.nav.get(), state, size);
     } else if (state == QLatin1String("kick")) {
         const QString victim = s->controller()->members().size() > 1 ? s->controller()->members().at(1).userId : QString();
         fireAndForget(s->handleKick(victim), "kick");
@@ -113,10 +122,11 @@ int main(int argc, char **argv)
     const ui::ScopedReducedMotion still;
     int failures = 0;
     const QStringList only = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')) : QStringList{};
-    for (const char *state : {"host", "member", "solo", "countdown", "options", "kick"}) {
+    for (const char *state : {"host", "member", "solo", "countdown", "options", "kick", "offline"}) {
         if (!only.isEmpty() && !only.contains(QLatin1String(state)))
             continue;
-        for (const int width : {390, 1024, 1440})
+        const bool offline = std::strcmp(state, "offline") == 0;
+        for (const int width : offline ? std::vector<int>{420, 1024, 1280, 1440} : std::vector<int>{390, 1024, 1440})
             failures += renderLobby(QString::fromLatin1(state), width) ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;

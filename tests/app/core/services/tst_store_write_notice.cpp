@@ -72,7 +72,7 @@ void TestStoreWriteNotice::aFullDiskIsToldOnceAndTheAppGoesOn()
         QVERIFY(test::waitUntil([&] { return !toasts.shown.isEmpty(); }));
     }
     QCOMPARE(toasts.shown.size(), 1);
-    QVERIFY2(toasts.shown.first().contains(QStringLiteral("pode se perder ao fechar")), qPrintable(toasts.shown.first()));
+    QVERIFY2(toasts.shown.first().contains(QStringLiteral("Não há espaço (ou permissão) para gravar neste computador.")), qPrintable(toasts.shown.first()));
     // The run goes on from memory, and the next failure says nothing more.
     QCOMPARE(AppStorage::settings().getString(QStringLiteral("notas"))->size(), 300000);
     QCOMPARE(AppStorage::settings().getString(QStringLiteral("tema")), QStringLiteral("escuro"));

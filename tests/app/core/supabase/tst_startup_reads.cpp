@@ -3,11 +3,14 @@
 // last copy instead of holding the splash for the full limit of every read; once the
 // start-up period has passed on the application's clock, the full limit is back.
 
+#include "core/services/maintenance_service.h"
 #include "core/supabase/supabase_backend.h"
+#include "features/screens/splash/splash_service.h"
 #include "platform/async/clock.h"
 #include "platform/backend_client/backend_error.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
+#include "support/local_session.h"
 #include "support/stalled_server.h"
 
 #include <QElapsedTimer>
@@ -21,6 +24,7 @@ class TestStartupReads : public QObject {
 private Q_SLOTS:
     void cleanup() { SupabaseBackend::resetForTests(); }
     void aFrozenBackendTimesOutAtTheStartupLimit();
+    void aFrozenBackendLeavesTheSplashSignedIn();
 };
 
 void TestStartupReads::aFrozenBackendTimesOutAtTheStartupLimit()
@@ -45,6 +49,33 @@ void TestStartupReads::aFrozenBackendTimesOutAtTheStartupLimit()
     // The start-up period ends on the application's clock: reads get their full limit.
     clock.advance(SupabaseBackend::kStartupPeriod + 1s);
     QVERIFY(test::waitUntil([] { return SupabaseBackend::client().requestTimeout() == 30s; }));
+}
+
+// A signed-in student starts while the backend holds every answer: the guard's reads end at
+// the start-up limit, the splash leaves within a few seconds, and not for the sign-in page.
+void TestStartupReads::aFrozenBackendLeavesTheSplashSignedIn()
+{
+    test::LocalSession session;
+    QVERIFY2(session.start(), qPrintable(session.error()));
+    QVERIFY(!session.signUp(test::LocalSession::email("ana")).isEmpty());
+    QVERIFY(test::LocalSession::waitForTheGuard());
+    // An earlier run read the maintenance status: the splash waits for it 2 s, not 6.
+    KELVRA_AWAIT(status, MaintenanceService::instance().refresh(true));
+    for (const char *path : {"/rest/v1/*", "/auth/v1/*", "/edge/*", "/guardian/*"})
+        QVERIFY(session.control(QStringLiteral("latency"), Json{{"path", path}, {"ms", 60000}}) < 300);
+    // 300 ms stand for the start-up limit, waited on the network's own clock.
+    SupabaseBackend::client().setRequestTimeout(300ms);
+    QVERIFY(session.restartApp());
+    SplashService splash;
+    QElapsedTimer waited;
+    waited.start();
+    auto route = test::runTask(splash.initialize(), 20000);
+    QVERIFY(route.finished());
+    QVERIFY2(!route.failed(), qPrintable(route.error()));
+    QVERIFY2(route.value() != QLatin1String("/auth"), qPrintable(route.value()));
+    // The maintenance wait bounds the splash now, not the reads.
+    QVERIFY2(waited.elapsed() < MaintenanceService::kSplashWaitWithCache.count() + 1500, qPrintable(QString::number(waited.elapsed())));
+    session.stop();
 }
 
 KELVRA_TEST_CLASS(TestStartupReads)

@@ -1,5 +1,6 @@
 #include "features/screens/simulations/controllers/simulation_room_controller.h"
 
+#include "core/app/log_categories.h"
 #include "core/services/figure_bytes.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
@@ -96,17 +97,33 @@ QCoro::Task<> SimulationRoomController::loadRoom()
     QPointer<SimulationRoomController> self(this);
     const QString roomId = m_roomId;
     try {
-        const std::optional<SimulationRoom> room = co_await SimulationService::instance().getRoom(roomId);
+        const std::optional<SimulationRoom> room = co_await SimulationService::instance().getRoomChecked(roomId);
         if (!self || m_disposed)
             co_return;
+        m_connectionLost = false;
         handleRoom(room);
         fireAndForget(resolveOlympiadName(), "SimulationRoomController.olympiadName");
-    } catch (const std::exception &) {
-        if (!self || m_disposed || m_room)
+    } catch (const std::exception &e) {
+        if (!self || m_disposed)
             co_return;
+        // A read that failed says nothing about the room: the last one read stays, and with
+        // it whose room it is.
+        qCWarning(lcSimulations) << "⚠️ room read failed; keeping the last one read:" << e.what();
+        if (m_room) {
+            setConnectionLost(true);
+            co_return;
+        }
         m_loadState = RoomLoadState::error;
         notify();
     }
+}
+
+void SimulationRoomController::setConnectionLost(bool lost)
+{
+    if (lost == m_connectionLost)
+        return;
+    m_connectionLost = lost;
+    notify();
 }
 
 QCoro::Task<> SimulationRoomController::loadMembers()
@@ -118,8 +135,12 @@ QCoro::Task<> SimulationRoomController::loadMembers()
         co_return;
     // A failed read says nothing about who is in the room: the rows and the removal flag
     // stay as they are until a read succeeds or the channel brings a change.
-    if (!rows)
+    if (!rows) {
+        if (m_room)
+            setConnectionLost(true);
         co_return;
+    }
+    m_connectionLost = false; // told with the members' update below
     m_rows.clear();
     for (const RoomMember &row : *rows) {
         const auto same = std::find_if(m_rows.begin(), m_rows.end(), [&](const RoomMember &m) { return m.id == row.id; });

@@ -92,6 +92,10 @@ public:
     [[nodiscard]] bool leaving() const { return m_leaving; }
     [[nodiscard]] PreloadState preloadState() const { return m_preloadState; }
     [[nodiscard]] bool wasRemoved() const { return m_wasRemoved; }
+    // The last read of the room or its members failed (no answer, a refusal): what is shown
+    // is the last one read, the host keeps the host's controls, and the next read that
+    // succeeds clears it.
+    [[nodiscard]] bool connectionLost() const { return m_connectionLost; }
     // Null after dispose().
     [[nodiscard]] RoomCountdown *countdownSeconds() const { return m_countdown; }
 
@@ -119,6 +123,7 @@ private:
     enum class ActionKind { start, kick, regenerate, close, leave };
 
     void notify();
+    void setConnectionLost(bool lost);
     QCoro::Task<> initialLoad();
     QCoro::Task<> loadRoom();
     QCoro::Task<> loadMembers();
@@ -158,6 +163,7 @@ private:
     bool m_closing = false;
     bool m_leaving = false;
     PreloadState m_preloadState = PreloadState::idle;
+    bool m_connectionLost = false;
     bool m_wasRemoved = false;
     QPointer<RoomCountdown> m_countdown;
 

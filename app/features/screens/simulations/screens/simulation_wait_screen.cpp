@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kelvra {
@@ -175,7 +176,26 @@ void SimulationWaitScreen::redraw()
         m_controls->setVisible((body == Body::column || body == Body::desktop) && !starting());
         m_controls->setValues({.isHost = c->isHost(), .canStart = c->canStart(), .solo = solo(), .starting = c->starting()});
     }
+    updateConnectionNote(body);
     updateCountdown();
+}
+
+void SimulationWaitScreen::updateConnectionNote(Body body)
+{
+    const bool lost = m_controller->connectionLost() && (body == Body::column || body == Body::desktop);
+    if (!lost && !m_connectionNote)
+        return;
+    if (!m_connectionNote) {
+        // Under the title bar, at the body's side margins.
+        auto *holder = new QWidget;
+        auto *row = new QHBoxLayout(holder);
+        const int edge = int(kWaitEdge);
+        row->setContentsMargins(edge, ui::space::Gap, edge, 0);
+        m_connectionNote = new LobbyConnectionNote(holder);
+        row->addWidget(m_connectionNote);
+        m_column->insertWidget(m_appBar ? m_column->indexOf(m_appBar) + 1 : 0, holder);
+    }
+    m_connectionNote->parentWidget()->setVisible(lost);
 }
 
 void SimulationWaitScreen::buildTitleBar()

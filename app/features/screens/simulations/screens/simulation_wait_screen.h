@@ -19,6 +19,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "core/widgets/fullscreen_countdown_overlay.h"
 #include "features/screens/simulations/controllers/simulation_room_controller.h"
+#include "features/screens/simulations/widgets/lobby/lobby_connection_note.h"
 #include "features/screens/simulations/widgets/lobby/lobby_host_controls.h"
 #include "features/screens/simulations/widgets/lobby/lobby_members_list.h"
 #include "features/screens/simulations/widgets/lobby/wait_desktop_layout.h"
@@ -65,6 +66,8 @@ public:
     // What is on screen, for tests.
     [[nodiscard]] CustomAppBar *appBar() const { return m_appBar; }
     [[nodiscard]] LobbyHostControls *hostControls() const { return m_controls; }
+    // Shown while the room cannot be read (SimulationRoomController::connectionLost).
+    [[nodiscard]] LobbyConnectionNote *connectionNote() const { return m_connectionNote; }
     [[nodiscard]] FullscreenCountdownOverlay *countdownOverlay() const { return m_countdown; }
     [[nodiscard]] WaitDesktopLayout *desktopLayout() const { return m_desktop; }
     [[nodiscard]] LobbyStatusHeader *statusHeader() const { return m_header; }
@@ -118,6 +121,7 @@ private:
     void updateLobby();
     void updateMobileLayout();
     void updateCountdown();
+    void updateConnectionNote(Body body);
     void placeCountdown();
     [[nodiscard]] bool wide() const;
     [[nodiscard]] bool solo() const;
@@ -129,6 +133,7 @@ private:
     [[nodiscard]] LobbyPanelActions panelActions();
 
     QString m_roomId;
+    LobbyConnectionNote *m_connectionNote = nullptr;
     std::unique_ptr<SimulationRoomController> m_controller;
     std::optional<SimulationRoom> m_room;
     bool m_closed = false;

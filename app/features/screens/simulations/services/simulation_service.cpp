@@ -286,15 +286,23 @@ QCoro::Task<SimulationResult<SimulationAnswerKeyModel>> SimulationService::getSi
 QCoro::Task<std::optional<SimulationRoom>> SimulationService::getRoom(QString roomId)
 {
     try {
-        backend_client::QueryBuilder query = simClient().from(QStringLiteral("simulation_rooms"));
-        query.select(QStringLiteral("*")).eq(QStringLiteral("id"), roomId).limit(1);
-        const backend_client::QueryResult result = co_await withTimeout(query.execute(), 12s);
-        if (!result.data.is_array() || result.data.empty())
-            co_return std::nullopt;
-        co_return SimulationRoom::fromJson(result.data.at(0));
+        std::optional<SimulationRoom> room = co_await getRoomChecked(std::move(roomId));
+        co_return room;
     } catch (const std::exception &) {
         co_return std::nullopt;
     }
+}
+
+QCoro::Task<std::optional<SimulationRoom>> SimulationService::getRoomChecked(QString roomId)
+{
+    backend_client::QueryBuilder query = simClient().from(QStringLiteral("simulation_rooms"));
+    query.select(QStringLiteral("*")).eq(QStringLiteral("id"), roomId).limit(1);
+    const backend_client::QueryResult result = co_await withTimeout(query.execute(), 12s);
+    if (!result.data.is_array())
+        throw std::runtime_error("the room reply is not a list");
+    if (result.data.empty())
+        co_return std::nullopt;
+    co_return SimulationRoom::fromJson(result.data.at(0));
 }
 
 QCoro::Task<std::optional<RoomProgress>> SimulationService::getRoomProgress(QString roomId)

@@ -78,6 +78,10 @@ public:
 
     // Values or nothing.
     QCoro::Task<std::optional<SimulationRoom>> getRoom(QString roomId);
+    // The same read telling a failure apart from a room that is not there: none when the
+    // room is not there; a read that failed (no answer, a refusal, a row that does not
+    // build) raises.
+    QCoro::Task<std::optional<SimulationRoom>> getRoomChecked(QString roomId);
     QCoro::Task<std::optional<RoomProgress>> getRoomProgress(QString roomId);
     QCoro::Task<std::optional<QList<LiveMemberProgress>>> getRoomLiveProgress(QString roomId);
     QCoro::Task<std::optional<QList<OfficialExam>>> getOfficialExams(bool isEnem, std::optional<QString> olympiadId);

@@ -19,6 +19,7 @@
 #include "features/screens/timer/services/timer_tab_lock.h"
 #include "core/services/user_activity_service.h"
 #include "features/screens/timer/widgets/goal_edit_sheet.h"
+#include "features/screens/timer/services/timer_storage_service.h"
 #include "features/screens/timer/widgets/save_session_dialog.h"
 #include "features/screens/timer/widgets/timer_face.h"
 #include "features/screens/timer/widgets/timer_page_button.h"
@@ -508,6 +509,13 @@ QCoro::Task<> TimerScreen::reviewCapture()
         if (picked && picked->ref)
             co_return std::optional<std::optional<StudyTopicRef>>(picked->ref);
         co_return std::nullopt;
+    };
+    // What the student types is kept with the waiting session: a killed process brings
+    // the dialog back as it was, and "Revisar sessão" opens it so too.
+    options.keepDraft = [self](const TimerSessionEntry &draft) {
+        TimerStorageService().keepPendingDraft(draft);
+        if (self && self->m_capture && self->m_capture->id == draft.id)
+            self->m_capture = draft;
     };
     SessionSaver save = m_services.save;
     SaveSessionDialog::Update update = [self, save](TimerSessionEntry entry) -> QCoro::Task<SessionSaveOutcome> {

@@ -147,4 +147,18 @@ std::optional<std::pair<PomodoroPhase, int>> TimerStorageService::loadProgress()
     }
 }
 
+void TimerStorageService::keepPendingDraft(const TimerSessionEntry &draft) const
+{
+    try {
+        const std::optional<TimerSessionEntry> waiting = loadPendingSession();
+        if (!waiting || waiting->id != draft.id)
+            return;
+        // A plain write: whole or absent after a killed process, and cheap enough for each
+        // edit of the field.
+        HiveDB::instance().state().put(kPendingSessionKey, BoxValue::fromJson(draft.toJson()));
+    } catch (const std::exception &e) {
+        qCWarning(lcCache) << "⚠️ The save dialog's draft was not kept on the device:" << e.what();
+    }
+}
+
 } // namespace kelvra

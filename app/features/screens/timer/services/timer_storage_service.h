@@ -49,6 +49,11 @@ public:
     void saveProgress(PomodoroPhase phase, int completedSessions) const;
     // None when nothing is kept or the entry does not read (then it is deleted).
     [[nodiscard]] std::optional<std::pair<PomodoroPhase, int>> loadProgress() const;
+    // The save dialog's draft of the waiting session (its typed tags, notes, activity and
+    // topic) in place of the stored one, so that a killed process brings the dialog back as
+    // it was; nothing when no session waits (it was saved or discarded meanwhile) or it is
+    // another one. Errors are logged and swallowed.
+    void keepPendingDraft(const TimerSessionEntry &draft) const;
 };
 
 } // namespace kelvra

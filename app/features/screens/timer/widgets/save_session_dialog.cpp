@@ -175,6 +175,16 @@ void SaveSessionDialog::build()
     row->addWidget(m_saveButton, 1);
     col->addLayout(row);
     refreshCapture();
+    if (m_capture && m_options.keepDraft) {
+        connect(m_tags, &QLineEdit::textChanged, this, &SaveSessionDialog::keepDraft);
+        connect(m_notes, &QPlainTextEdit::textChanged, this, &SaveSessionDialog::keepDraft);
+    }
+}
+
+void SaveSessionDialog::keepDraft()
+{
+    if (m_capture && m_options.keepDraft && !m_saving)
+        m_options.keepDraft(edited());
 }
 
 void SaveSessionDialog::refreshCapture()
@@ -234,6 +244,8 @@ QCoro::Task<> SaveSessionDialog::doPickTopic()
     if (picked)
         m_topic = *picked;
     refreshCapture();
+    if (picked)
+        keepDraft();
 }
 
 void SaveSessionDialog::rebuildChips()
@@ -265,6 +277,7 @@ void SaveSessionDialog::chooseActivity(const QString &key)
         return;
     m_activity = key;
     refreshCapture();
+    keepDraft();
     if (m_capture && m_options.onActivityChanged)
         m_options.onActivityChanged(key);
     // Rebuilt after the chip's own event has finished.

@@ -47,6 +47,9 @@ struct CaptureDialogOptions {
     std::function<void(const QString &)> onActivityChanged;
     // Opens the topic picker; answers the topic to link, or none to keep the current one.
     std::function<QCoro::Task<std::optional<std::optional<StudyTopicRef>>>(std::optional<QString> currentId)> pickTopic;
+    // Each edit of the form (tags, notes, activity, topic) as the session it would save: the
+    // page keeps it with the waiting session, so a killed process loses no typed tag.
+    std::function<void(const TimerSessionEntry &)> keepDraft;
 };
 
 class SaveSessionDialog : public QWidget {
@@ -90,6 +93,7 @@ private:
     QCoro::Task<> doPickTopic();
     void rebuildChips();
     void refreshCapture();
+    void keepDraft();
 
     TimerSessionEntry m_entry;
     Update m_update;

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void panelsComeFromTheStudentsData();
     void answeringTheDaysQuestion_data();
     void answeringTheDaysQuestion();
+    void copyLayersPaintBeforeTheBackend_data();
     void copyLayersPaintBeforeTheBackend();
     void viewerRowsFollowTheHeldXp();
     void aFailedPanelKeepsTheOthers();
@@ -160,8 +161,16 @@ void TestTodayControllers::answeringTheDaysQuestion()
     QCOMPARE(ledgerRows(m_session, m_student.uid, QStringLiteral("daily_question:")), 1);
 }
 
+void TestTodayControllers::copyLayersPaintBeforeTheBackend_data()
+{
+    QTest::addColumn<bool>("frozen"); // the backend accepts and never answers, instead of refusing
+    QTest::newRow("backend refuses") << false;
+    QTest::newRow("backend does not answer") << true;
+}
+
 void TestTodayControllers::copyLayersPaintBeforeTheBackend()
 {
+    QFETCH(bool, frozen);
     QVERIFY(seedTodayStudent(m_session, m_student));
     QString questionId;
     {
@@ -184,7 +193,17 @@ void TestTodayControllers::copyLayersPaintBeforeTheBackend()
     // A restart offline: nothing in memory, the TTL cache's copy is shown with the note.
     TodayPageCache::forgetMemoryForTests();
     HomeInsightsService::instance().clear();
-    failDashboard(m_session, kDashboardPaths);
+    if (frozen) {
+        // The backend's procedures hold their answers for a minute; the client's start-up
+        // limit (300 ms here, waited on the network's own clock) ends each read as a refusal
+        // would. The edge's calendar refuses.
+        for (const char *path : {"/rest/v1/rpc/*", "/rest/v1/announcements"})
+            QVERIFY(m_session.control(QStringLiteral("latency"), Json{{"path", path}, {"ms", 60000}}, "PUT") < 300);
+        failDashboard(m_session, {QStringLiteral("/edge/calendar")});
+        SupabaseBackend::client().setRequestTimeout(std::chrono::milliseconds(300));
+    } else {
+        failDashboard(m_session, kDashboardPaths);
+    }
     DashboardController restarted;
     // The box store answers at once: the cached copy is on the first frame too.
     QVERIFY(restarted.snapshot().fromCache);

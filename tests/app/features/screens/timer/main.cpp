@@ -15,7 +15,7 @@ int main(int argc, char **argv)
         return kelvra::test::runTimerWriter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toUInt());
     }
     if (argc >= 2 && std::strcmp(argv[1], kelvra::test::kTimerRunChildArg) == 0) {
-        QCoreApplication app(argc, argv);
+        QApplication app(argc, argv); // the "draft" child shows the save dialog
         return kelvra::test::runTimerRunChild(app.arguments().mid(2));
     }
     if (argc >= 2 && std::strcmp(argv[1], kelvra::test::kUploadChildArg) == 0) {

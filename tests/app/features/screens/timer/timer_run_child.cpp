@@ -3,10 +3,14 @@
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "features/screens/timer/services/timer_storage_service.h"
+#include "features/screens/timer/widgets/save_session_dialog.h"
 #include "support/coro_test.h"
 #include "timer_controller_rig.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <cstdio>
+#include <memory>
 
 namespace kelvra::test {
 
@@ -37,8 +41,25 @@ int runTimerRunChild(const QStringList &args)
     } else {
         controller->start(1);
         rig.timers.advance(60'000);
-        if (!TimerStorageService().loadPendingSession())
+        const std::optional<TimerSessionEntry> pending = TimerStorageService().loadPendingSession();
+        if (!pending)
             return 3;
+        if (args[1] == QLatin1String("draft")) {
+            // The save dialog as the page opens it, and a student typing into it.
+            CaptureDialogOptions options;
+            options.keepDraft = [](const TimerSessionEntry &draft) { TimerStorageService().keepPendingDraft(draft); };
+            auto dialog = std::make_unique<SaveSessionDialog>(
+                *pending, [](TimerSessionEntry) -> QCoro::Task<SessionSaveOutcome> { co_return SessionSaveOutcome{}; }, options);
+            dialog->show();
+            // One character at a time, as typing does (QTest's key clicks take ASCII only).
+            for (const QChar c : QStringLiteral("física, cinemática"))
+                dialog->tagsField()->insert(QString(c));
+            for (const QChar c : QStringLiteral("lista 3"))
+                dialog->notesField()->insertPlainText(QString(c));
+            timerChildTells("typed");
+            (void)waitUntil([] { return false; }, 30000);
+            return 4;
+        }
         timerChildTells("captured");
     }
     (void)waitUntil([] { return false; }, 30000);

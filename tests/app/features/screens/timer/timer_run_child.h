@@ -3,7 +3,8 @@
 // application clock fixed at the given instant (ms since the epoch) and manual timers.
 // "run" starts a stopwatch and tells "started" once its snapshot is written; "capture"
 // runs a 1-minute target to its end and tells "captured" once the session is kept. Then it
-// waits for the parent's SIGKILL.
+// waits for the parent's SIGKILL. "draft" captures so too, then types tags and notes into the
+// save dialog and tells "typed".
 
 #include <QStringList>
 

@@ -8,6 +8,7 @@
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"
 #include "features/screens/timer/services/timer_storage_service.h"
+#include "features/screens/timer/widgets/save_session_dialog.h"
 #include "platform/system/sleep_watcher.h"
 #include "support/coro_test.h"
 #include "support/multi_test.h"
@@ -19,6 +20,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
 
@@ -56,6 +59,7 @@ private Q_SLOTS:
     void captureFromLastRunReturns();
     void killedWhileRunning();
     void killedWithUnsavedCapture();
+    void killedWithTypedTagsInTheSaveDialog();
     void machineSleepOverDBus();
 
 private:
@@ -219,6 +223,34 @@ void TestTimerRestore::killedWithUnsavedCapture()
     QVERIFY2(pending, "the capture survived the kill");
     QCOMPARE(pending->durationSeconds, 60);
     QCOMPARE(pending->activityType, QStringLiteral("estudo"));
+}
+
+// The tags and notes typed into the save dialog are kept with the waiting session: after a
+// SIGKILL the next dialog opens with them.
+void TestTimerRestore::killedWithTypedTagsInTheSaveDialog()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(test::kTimerRunChildArg), m_stores->folder(), QStringLiteral("draft"),
+                 QString::number(Clock::nowMs())});
+    AppStorage::shutdown();
+    QVERIFY2(test::waitUntil([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; }, 20000), "no word from the child");
+    QCOMPARE(child.readLine().trimmed(), QByteArray("typed"));
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
+
+    QVERIFY(m_stores->restart());
+    auto c = m_rig->make();
+    const auto pending = c->consumePendingSession();
+    QVERIFY2(pending, "the capture survived the kill");
+    QCOMPARE(pending->tags, (QStringList{QStringLiteral("física"), QStringLiteral("cinemática")}));
+    QCOMPARE(pending->notes, std::optional<QString>(QStringLiteral("lista 3")));
+    QCOMPARE(pending->durationSeconds, 60);
+    SaveSessionDialog dialog(*pending, [](TimerSessionEntry) -> QCoro::Task<SessionSaveOutcome> { co_return SessionSaveOutcome{}; },
+                             CaptureDialogOptions{});
+    QCOMPARE(dialog.tagsField()->text(), QStringLiteral("física, cinemática"));
+    QCOMPARE(dialog.notesField()->toPlainText(), QStringLiteral("lista 3"));
 }
 
 void TestTimerRestore::machineSleepOverDBus()

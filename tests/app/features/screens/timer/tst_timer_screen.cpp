@@ -261,6 +261,9 @@ void TestTimerScreen::stopwatchStopsAtItsTarget()
     QCOMPARE(page->capture()->durationSeconds, 30 * 60);
     SaveSessionDialog *d = dialog();
     QCOMPARE(d->findChild<ui::TextBlockView *>(QStringLiteral("length"))->text(), QStringLiteral("30 min"));
+    // What the student types is kept with the waiting session on the device at once.
+    d->tagsField()->setText(QStringLiteral("cinemática, lista 2"));
+    QCOMPARE(TimerStorageService().loadPendingSession()->tags, (QStringList{QStringLiteral("cinemática"), QStringLiteral("lista 2")}));
     // Closed without an answer: the session waits, and the page opens the dialog again on request.
     timerCloseSheet(d);
     QTRY_VERIFY_WITH_TIMEOUT(pageShows(page, QStringLiteral("Revisar sessão")), 2000);
@@ -269,6 +272,7 @@ void TestTimerScreen::stopwatchStopsAtItsTarget()
     QVERIFY(page->capture());
     tapPage(page, QStringLiteral("Revisar sessão"));
     QVERIFY(dialog());
+    QCOMPARE(dialog()->tagsField()->text(), QStringLiteral("cinemática, lista 2"));
     closeDialogs();
     QTRY_VERIFY_WITH_TIMEOUT(pageShows(page, QStringLiteral("Iniciar")), 2000);
 }

@@ -252,6 +252,44 @@ private Q_SLOTS:
         QCOMPARE(s->countdownOverlay()->seconds(), 3);
     }
 
+    void backendDownKeepsTheHostsLobby_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("column") << 390;
+        QTest::newRow("desktop") << 1024;
+    }
+    // The backend stops answering in a live room: the host keeps the host's view and
+    // controls, the lobby says the connection is lost, and a start says why it failed.
+    void backendDownKeepsTheHostsLobby()
+    {
+        QFETCH(int, width);
+        const QString room = test::ownLobbyRoom(m_session, 3);
+        SimulationWaitScreen *s = m_fixture->open(room, width);
+        QVERIFY(s);
+        QTRY_VERIFY(s->controller()->realtime() && s->hostControls());
+        QVERIFY(s->controller()->isHost());
+        QVERIFY(!s->connectionNote() || !s->connectionNote()->isVisibleTo(s));
+        m_session.backend().stop();
+        // The channel goes down with it; the fallback poll's read fails.
+        QTRY_VERIFY(!s->controller()->realtime());
+        QTRY_VERIFY(s->controller()->polling());
+        m_fixture->timers.advance(std::chrono::milliseconds(SimulationRoomController::kFallbackPoll).count());
+        QTRY_VERIFY(s->controller()->connectionLost());
+        QVERIFY(s->connectionNote() && s->connectionNote()->isVisibleTo(s));
+        QVERIFY(s->controller()->isHost());
+        QVERIFY(!s->hostControls()->waitingShown());
+        QVERIFY(s->hostControls()->startButton()->isVisibleTo(s));
+        if (width >= SimulationWaitScreen::kWideLayout)
+            QVERIFY(s->desktopLayout()->codeDisplay()->action(QStringLiteral("Novo código")));
+        else
+            QVERIFY(s->codeDisplay()->action(QStringLiteral("Novo código")));
+        test::ToastLog toasts(m_fixture->nav.get());
+        test::tap(s->hostControls()->startButton());
+        (void)test::answerLobbyDialog(m_fixture->nav.get(), QStringLiteral("Começar agora"));
+        QTRY_COMPARE(toasts.shown, QStringList{"erro: Sem conexão. Confere sua internet e tenta de novo."});
+        QVERIFY(s->controller()->isHost());
+    }
+
     void startedRoomOpensTheExam()
     {
         const QDateTime server = QDateTime(QDate(2026, 3, 10), QTime(13, 0), Qt::UTC);
