@@ -3,6 +3,7 @@
 #include "platform/text/math_layout.h"
 #include "platform/text/math_parser.h"
 #include "platform/text/math_view.h"
+#include "platform/text/plain_formula.h"
 #include "support/test_paths.h"
 
 #include <QFontDatabase>
@@ -77,6 +78,8 @@ class TestMath : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void plainFormulas_data();
+    void plainFormulas();
     void fontsAreRegisteredByFamily();
     void supportedFormulasUseRealGlyphs_data();
     void supportedFormulasUseRealGlyphs();
@@ -723,6 +726,51 @@ void TestMath::viewShrinksToWidthAndBuildsFallback()
 }
 
 #include "tst_math.moc"
+
+// Inline formulas of running text that are no mathematics: plain numbers read as text,
+// chemistry stands upright; points, segments, variables and real formulas stay formulas.
+void TestMath::plainFormulas_data()
+{
+    QTest::addColumn<QString>("tex");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown"); // the text for a number, the source for the others
+    const int formula = int(PlainFormulaKind::formula), number = int(PlainFormulaKind::number),
+              chemistry = int(PlainFormulaKind::chemistry);
+    QTest::newRow("a whole number") << "12" << number << "12";
+    QTest::newRow("a decimal comma") << "12{,}5" << number << "12,5";
+    QTest::newRow("a decimal point") << "3.14" << number << "3.14";
+    QTest::newRow("a negative number") << "-4" << number << "-4";
+    QTest::newRow("a percentage") << "30\\%" << number << "30%";
+    QTest::newRow("thousands with a thin space") << "1\\,000" << number << QStringLiteral("1\u202F000");
+    QTest::newRow("water") << "H_2O" << chemistry << "\\mathrm{H_2O}";
+    QTest::newRow("braced counts") << "H_{2}SO_{4}" << chemistry << "\\mathrm{H_{2}SO_{4}}";
+    QTest::newRow("an ion") << "Fe^{3+}" << chemistry << "\\mathrm{Fe^{3+}}";
+    QTest::newRow("a salt without counts") << "NaCl" << chemistry << "\\mathrm{NaCl}";
+    QTest::newRow("a coefficient") << "2H_2O" << chemistry << "\\mathrm{2H_2O}";
+    QTest::newRow("a group with a count") << "Ca(OH)_2" << chemistry << "\\mathrm{Ca(OH)_2}";
+    QTest::newRow("a segment") << "BC" << formula << "BC";
+    QTest::newRow("a point") << "A" << formula << "A";
+    QTest::newRow("not an element") << "Xy_2" << formula << "Xy_2";
+    QTest::newRow("a variable") << "x_2" << formula << "x_2";
+    QTest::newRow("an equation") << "x^2 + 1 = 0" << formula << "x^2 + 1 = 0";
+    QTest::newRow("a fraction") << "\\frac{1}{2}" << formula << "\\frac{1}{2}";
+    QTest::newRow("a product") << "2 \\cdot 3" << formula << "2 \\cdot 3";
+}
+
+void TestMath::plainFormulas()
+{
+    QFETCH(QString, tex);
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    QCOMPARE(int(plainFormulaKind(tex)), kind);
+    if (kind == int(PlainFormulaKind::number))
+        QCOMPARE(plainNumberText(tex), shown);
+    else
+        QCOMPARE(uprightChemistry(tex), shown);
+    // What stays a formula, or becomes one upright, still typesets.
+    if (kind != int(PlainFormulaKind::number))
+        QVERIFY(MathFormula::typeset(uprightChemistry(tex), MathStyle::Text, 16, Qt::white).isValid());
+}
 
 int runMathTests(int argc, char **argv)
 {

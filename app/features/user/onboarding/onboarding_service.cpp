@@ -18,7 +18,7 @@ const QHash<QString, Refusal> &refusals()
 {
     static const QHash<QString, Refusal> table{
         {QStringLiteral("invalid_name"), {"Nome inválido. Use 3 a 40 caracteres, com pelo menos uma letra.", 0, OnboardingField::name}},
-        {QStringLiteral("invalid_username"), {"Username inválido. Use 3 a 20 caracteres, começando com letra.", 0, OnboardingField::username}},
+        {QStringLiteral("invalid_username"), {"Nome de usuário inválido. Use 3 a 20 caracteres, começando com letra.", 0, OnboardingField::username}},
         {QStringLiteral("username_taken"), {"Esse username já está em uso. Escolha outro.", 0, OnboardingField::username}},
         {QStringLiteral("username_reserved"), {"Esse nome de usuário é reservado.", 0, OnboardingField::username}},
         {QStringLiteral("birth_date_required"), {"Informe o mês e o ano de nascimento.", 0, OnboardingField::birthDate}},

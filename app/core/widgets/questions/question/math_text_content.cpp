@@ -3,6 +3,7 @@
 #include "core/utils/rich_content_parser.h"
 #include "core/widgets/questions/question/question_markdown_style.h"
 #include "platform/text/markdown_style.h"
+#include "platform/text/plain_formula.h"
 #include "platform/ui/tokens.h"
 
 #include <QHashFunctions>
@@ -13,7 +14,7 @@ namespace kelvra {
 size_t qHash(const MathTextKey &key, size_t seed)
 {
     return qHashMulti(seed, key.text, key.scaledSize, key.color, key.showImages, key.imageHeight.value_or(-1),
-                      key.imageHeight.has_value(), key.largerInlineMath);
+                      key.imageHeight.has_value(), key.largerInlineMath, key.plainFormulas);
 }
 
 bool isHeavyMath(const QString &tex)
@@ -72,12 +73,17 @@ public:
         }
     }
 
-    void inlineFormula(const QString &tex)
+    void inlineFormula(const QString &source)
     {
+        if (m_key.plainFormulas && plainFormulaKind(source) == PlainFormulaKind::number) {
+            text(plainNumberText(source));
+            return;
+        }
+        const QString tex = m_key.plainFormulas ? uprightChemistry(source) : source;
         const qreal size = m_key.largerInlineMath ? m_key.scaledSize * kLargerInlineMathScale : m_key.scaledSize;
         const MathStyle style = isHeavyMath(tex) ? MathStyle::Display : MathStyle::Text;
         const MathFormula formula = MathFormula::typeset(tex, style, size, m_text.color);
-        pending().addFormula(formula, QStringLiteral("$") + tex + QStringLiteral("$"), m_text, m_error);
+        pending().addFormula(formula, QStringLiteral("$") + source + QStringLiteral("$"), m_text, m_error);
     }
 
     void displayFormula(const QString &tex)

@@ -23,6 +23,9 @@ struct MathTextKey {
     bool showImages = true;
     std::optional<int> imageHeight;
     bool largerInlineMath = false;
+    // Inline formulas that are plain numbers read as text, chemical ones stand upright
+    // (platform/text/plain_formula.h).
+    bool plainFormulas = false;
 
     friend bool operator==(const MathTextKey &, const MathTextKey &) = default;
 };

@@ -51,7 +51,8 @@ void QuestionStatement::rebuild()
                         m_options.color.value_or(n.textPrimary()).rgba(),
                         m_options.showImages,
                         m_options.imageHeight,
-                        m_options.largerInlineMath};
+                        m_options.largerInlineMath,
+                        m_options.plainFormulas};
         builtFor = QStringLiteral("math:%1:%2").arg(key.scaledSize).arg(key.color);
         if (m_content && m_builtFor == builtFor)
             return;

@@ -20,6 +20,8 @@ public:
         std::optional<int> imageHeight;
         bool isMarkdown = false;
         bool largerInlineMath = false;
+        // Plain numbers as text and chemistry upright in inline formulas (MathTextKey).
+        bool plainFormulas = false;
         std::optional<QColor> color;  // none: the palette's primary text colour
     };
 

@@ -58,6 +58,7 @@ QuestionStatement::Options qodPreview()
     o.showImages = false;
     o.isMarkdown = false;
     o.largerInlineMath = false;
+    o.plainFormulas = true;
     return o;
 }
 

@@ -31,7 +31,7 @@ AuthLogoSection::AuthLogoSection(Form form, QWidget *parent) : QWidget(parent), 
 
 QString AuthLogoSection::tagline() const
 {
-    return m_form == Form::Large ? QStringLiteral("Prepare-se para as Olimpíadas") : QStringLiteral("Prepare-se pra Olimpíadas");
+    return m_form == Form::Large ? QStringLiteral("Prepare-se para as Olimpíadas") : QStringLiteral("Prepare-se para as Olimpíadas");
 }
 
 void AuthLogoSection::setScale(qreal scale)

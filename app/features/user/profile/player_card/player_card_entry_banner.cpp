@@ -46,7 +46,7 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         m_eyebrow.setMaxLines(1);
-        m_title.setMaxLines(1);
+        m_title.setMaxLines(2); // a narrow column wraps "Sua Carta Kelvra" rather than cutting it
         m_body.setMaxLines(2);
     }
     [[nodiscard]] QSize sizeHint() const override { return {320, heightForWidth(320)}; }
