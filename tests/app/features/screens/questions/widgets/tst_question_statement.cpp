@@ -54,6 +54,7 @@ private Q_SLOTS:
     void cacheDropsTheEntryUsedLongestAgo();
     void viewsShareTheBuiltContentAndFollowTheScope();
     void markdownTextsLoseTheirImagesWhenImagesAreOff();
+    void plainFormulasReadAsTextAndChemistryUpright();
 };
 
 void TestQuestionStatement::heavyMath_data()
@@ -217,4 +218,36 @@ void TestQuestionStatement::markdownTextsLoseTheirImagesWhenImagesAreOff()
 }
 
 KELVRA_TEST_CLASS(TestQuestionStatement)
+
+// With plain formulas on (Today's question of the day), "$18$" is the text "18" and
+// "$H_2O$" a formula set upright; without, both stay formulas as the bank draws them.
+void TestQuestionStatement::plainFormulasReadAsTextAndChemistryUpright()
+{
+    const QString text = QStringLiteral("Em $18$ g de $H_2O$ há $x^2$ mols.");
+    for (const bool plain : {true, false}) {
+        MathTextKey key = keyFor(text);
+        key.plainFormulas = plain;
+        const auto content = QuestionStatementCache::instance().get(key);
+        QCOMPARE(content->blocks.size(), std::size_t(1));
+        const QString flowText = content->blocks.front().flow->text();
+        // A formula keeps its source for copying ("$…$"); the number became plain text.
+        QVERIFY(flowText.contains(QStringLiteral("18")));
+        QCOMPARE(flowText.contains(QStringLiteral("$18$")), !plain);
+        QVERIFY(flowText.contains(QStringLiteral("$H_2O$")));
+    }
+    MathTextKey on = keyFor(text);
+    on.plainFormulas = true;
+    QVERIFY(!(on == keyFor(text)));
+    if (const QByteArray folder = qgetenv("KELVRA_SNAPSHOT_DIR"); !folder.isEmpty()) {
+        for (const bool plain : {true, false}) {
+            test::BankHost host(420);
+            QuestionStatement::Options options;
+            options.plainFormulas = plain;
+            auto *statement = host.place(new QuestionStatement(text, options));
+            QTRY_VERIFY(statement->width() > 0);
+            (void)statement->grab().save(QString::fromLocal8Bit(folder) + (plain ? QStringLiteral("/plain-formulas-on.png") : QStringLiteral("/plain-formulas-off.png")));
+        }
+    }
+}
+
 #include "tst_question_statement.moc"
