@@ -2,6 +2,7 @@
 
 #include "core/app/log_categories.h"
 #include "features/user/guardian/links/guardian_entry_links.h"
+#include "core/auth/profile_links.h"
 #include "core/auth/room_join_links.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
@@ -69,6 +70,8 @@ void drainInbox()
             RoomJoinLinks::open(*join);
         else if (const auto guardian = GuardianEntryLinks::locationOf(url))
             GuardianEntryLinks::open(*guardian);
+        else if (const auto profile = ProfileLinks::locationOf(url))
+            ProfileLinks::open(*profile);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/system/image_file_picker.h"
 
 #include "platform/async/async.h"
+#include "platform/system/file_dialog_sizes.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -23,6 +24,7 @@ QCoro::Task<QStringList> DesktopImageFilePicker::pickImages(bool multiple)
                                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    writeSizesInLocale(dialog);
     dialog->setNameFilter(QStringLiteral("Imagens (*.png *.jpg *.jpeg *.webp *.gif *.heic *.bmp)"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QStringList chosen;

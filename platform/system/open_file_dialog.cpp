@@ -1,6 +1,7 @@
 #include "platform/system/open_file_dialog.h"
 
 #include "platform/async/async.h"
+#include "platform/system/file_dialog_sizes.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -22,6 +23,7 @@ QCoro::Task<std::optional<QString>> DesktopOpenFileDialog::pickFile(QString titl
                                                    QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    writeSizesInLocale(dialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     std::optional<QString> chosen;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [&chosen](const QString &file) { chosen = file; });

@@ -1,6 +1,7 @@
 #include "platform/system/save_file_dialog.h"
 
 #include "platform/async/async.h"
+#include "platform/system/file_dialog_sizes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,7 @@ QCoro::Task<std::optional<QString>> DesktopSaveFileDialog::askPath(SaveFileReque
     // Window-modal and awaited through its signal: the event loop keeps turning.
     QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), request.title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    writeSizesInLocale(dialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setMimeTypeFilters({request.mimeType});

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QSet>
 
@@ -23,6 +24,13 @@ bool loadKitFonts(const QString &fontsDir)
                 qCWarning(lcUiKit) << "⚠️ fonts: cannot load" << file;
         }
         loaded.insert(key);
+        // Emoji in texts (toasts, celebrations) come from the packed colour font wherever
+        // the text family has no glyph, whatever fonts the system has.
+        if (QFontDatabase::families().contains(QLatin1String(EmojiFontFamily))) {
+            for (const char *family : {FontFamily, "KaTeX_Main"})
+                if (!QFont::substitutes(QLatin1String(family)).contains(QLatin1String(EmojiFontFamily)))
+                    QFont::insertSubstitution(QLatin1String(family), QLatin1String(EmojiFontFamily));
+        }
         forgetTextAdvances();
     }
     const QStringList families = QFontDatabase::families();

@@ -1,6 +1,7 @@
 #pragma once
-// Registers the fonts the build packs (Poppins weights and the icon font) with the
-// application, once per folder.
+// Registers the fonts the build packs (Poppins weights, the icon fonts, KaTeX and the colour
+// emoji font) with the application, once per folder; the emoji font stands in for the text
+// families wherever they have no glyph.
 
 #include <QString>
 

@@ -39,6 +39,9 @@ int KitStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const 
         return kBarExtent;
     case PM_ScrollBarSliderMin:
         return kHandleMinLength;
+    case PM_FocusFrameHMargin: // room for the focus ring outside its control (focus_ring.h)
+    case PM_FocusFrameVMargin:
+        return kFocusRingMargin;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The kit's application style: the platform's style with the kit's scroll bar in place of
 // the platform's arrows and track. Every bar that no widget styles itself draws as a thin
-// rounded handle, vertical and horizontal, brighter under the pointer and while dragged.
+// rounded handle, vertical and horizontal, brighter under the pointer and while dragged;
+// the keyboard focus ring (focus_ring.h) takes its room outside its control from here.
 
 #include <QProxyStyle>
 
@@ -16,6 +17,8 @@ public:
     static constexpr int kBarExtent = 10;
     static constexpr int kHandleInset = 2;
     static constexpr int kHandleMinLength = 24;
+    // How far the keyboard focus ring stands outside its control.
+    static constexpr int kFocusRingMargin = 3;
 
     [[nodiscard]] int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
                                   const QWidget *widget = nullptr) const override;

@@ -183,6 +183,8 @@ void ModalRoute::keyPressEvent(QKeyEvent *event)
         return QWidget::keyPressEvent(event);
     if (m_dismissible)
         close({}, Animated::Yes);
+    else if (m_escapeAction && !m_closing)
+        m_escapeAction();
     event->accept(); // a modal Escape never reaches the page
 }
 

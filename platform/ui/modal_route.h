@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace kelvra::ui {
@@ -33,6 +34,9 @@ public:
 
     [[nodiscard]] QWidget *content() const { return m_content; }
     [[nodiscard]] bool dismissible() const { return m_dismissible; }
+    // What Escape does on a route that is not dismissible (a step the content offers
+    // itself, such as skipping); without one Escape does nothing there.
+    void setEscapeAction(std::function<void()> action) { m_escapeAction = std::move(action); }
     [[nodiscard]] bool isClosing() const { return m_closing; }
     // The barrier's share of its colour now: 0 when clear, 1 when fully shown.
     [[nodiscard]] qreal barrierLevel() const { return m_barrierLevel; }
@@ -87,6 +91,7 @@ private:
     bool m_contentDrag = false;
     qreal m_barrierLevel = 0;
     std::shared_ptr<RouteOutcome> m_outcome;
+    std::function<void()> m_escapeAction;
 };
 
 } // namespace kelvra::ui

@@ -158,6 +158,7 @@ enum class FontWeight { Regular = 400, Medium = 500, SemiBold = 600, Bold = 700,
 
 inline constexpr const char *FontFamily = "Poppins";
 inline constexpr const char *IconFontFamily = "lucide";
+inline constexpr const char *EmojiFontFamily = "Noto Color Emoji"; // fallback for emoji in any text
 
 // A text style: size in logical pixels, weight, letter spacing in pixels and the line
 // height as a multiple of the size (0 = the font's own line box).

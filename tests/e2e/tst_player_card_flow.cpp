@@ -18,6 +18,7 @@
 #include "features/screens/timer/services/timer_sync_service.h"
 #include "features/user/profile/player_card/card_pack_entry.h"
 #include "features/user/profile/player_card/player_card_screen.h"
+#include "core/auth/profile_links.h"
 #include "core/widgets/player_card/player_card_widget.h"
 #include "platform/async/clock.h"
 #include "platform/router/router.h"
@@ -202,11 +203,12 @@ void TestPlayerCardFlow::weeklyBoardsThenTheCardSavedAsAPicture()
     QCOMPARE(entry->frame().scale, 1.0);
 
     // A card that is shared never points at the embedded backend: without a configured site
-    // it carries no profile address (no QR). The public page it would lead to is served by
-    // the web stand-in all the same.
+    // its QR carries the profile's app link, which opens the profile in the application.
+    // The public page a site would lead to is served by the web stand-in all the same.
     PlayerCardWidget *face = page->boundary() ? page->boundary()->findChild<PlayerCardWidget *>() : nullptr;
     QVERIFY(face);
-    QCOMPARE(face->profileAddress(), QString());
+    QCOMPARE(face->profileAddress(), QStringLiteral("com.kelvra.prod://profile/paula_nova"));
+    QCOMPARE(ProfileLinks::locationOf(QUrl(face->profileAddress())), std::optional<QString>(QStringLiteral("/profile/paula_nova")));
     const QString standIn = PlayerCardWidget::profileAddressFor(m_session.backend().baseUrl().toString(QUrl::StripTrailingSlash),
                                                                 QStringLiteral("paula_nova"));
     const auto [status, publicPage] = fetchPage(standIn);

@@ -6,6 +6,8 @@
 // its picture goes to <build>/screen_sweep/<route>-<w>x<h>.png for a reviewer. Then the
 // sheets and dialogs the page opens from its main actions (sheet_cases.h) are opened over it
 // at that size and checked the same way, step by step (<route>@<sheet>-<step>-<w>x<h>.png).
+// Last, the window goes back to the narrowest size and the page is checked once more
+// (<route>-<w>x<h>-after-resize.png): what was laid out wide must fit narrow again.
 // Routes the signed-in student is sent away from (sign-in, onboarding, the notices) are
 // opened by a router of their own without the application's redirect.
 
@@ -37,6 +39,7 @@
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 #include "platform/router/route_table.h"
+#include "platform/ui/desktop_input.h"
 #include "support/local_session.h"
 #include "support/rpc_calls.h"
 
@@ -160,6 +163,7 @@ void TestScreenSweep::initTestCase()
     test::useBuildData();
     // As the application's start sets them: the dark palette and Brazilian formats.
     SystemUI::applyDark();
+    ui::installDesktopInput(); // the application's style: its scroll bars take their own width
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     AppMotion::setReduced(true);
     Router::setLocationFollowsPushes(true);
@@ -445,6 +449,19 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
             if (sheet->restore)
                 sheet->restore(window);
             (void)test::settle(window);
+        }
+    }
+    // Back to the narrowest after the widest, as a student drags the window: cards and
+    // texts laid out wide must fit again.
+    if (router.currentState().fullPath == pattern) {
+        const QSize narrow = kSizes.front();
+        window->resize(narrow);
+        const QString where = QStringLiteral("%1 %2x%3 after %4").arg(pattern).arg(narrow.width()).arg(narrow.height()).arg(kSizes.back().width());
+        if (!test::settle(window))
+            qWarning("%s: still loading when drawn", qPrintable(where));
+        if (router.currentState().fullPath == pattern) {
+            check(pattern, where, narrow.width());
+            savePictures(window, QStringLiteral("%1-%2x%3-after-resize").arg(fileStem(pattern)).arg(narrow.width()).arg(narrow.height()));
         }
     }
     return unexpected;

@@ -9,10 +9,11 @@ namespace {
 constexpr qreal kBadgeLarge = 12;
 constexpr qreal kBadgeSmall = 9;
 constexpr int kBadgeLargeUpTo = 3;
-// Cutting a short name makes another olympiad's (OBMEP would read OBM): the badge holds
-// six characters at the small size, and only a longer name is cut.
+// Cutting a short name makes another olympiad's (OBMEP would read OBM, Mandacaru
+// "Manda"): the badge holds six characters at the small size, and a longer name is set
+// smaller to fit whole.
 constexpr int kBadgeWholeUpTo = 6;
-constexpr int kBadgeCut = 5;
+constexpr qreal kBadgeSmallest = 6;
 } // namespace
 
 QStringList olympiadAreas(const QList<Olympiad> &olympiads)
@@ -61,12 +62,16 @@ QColor olympiadListAreaColor(const std::optional<QString> &area, QRgb missing)
 
 QString olympiadBadgeText(const QString &shortName)
 {
-    return shortName.size() > kBadgeWholeUpTo ? shortName.left(kBadgeCut) : shortName;
+    return shortName;
 }
 
 qreal olympiadBadgeSize(const QString &shortName)
 {
-    return shortName.size() <= kBadgeLargeUpTo ? kBadgeLarge : kBadgeSmall;
+    if (shortName.size() <= kBadgeLargeUpTo)
+        return kBadgeLarge;
+    if (shortName.size() <= kBadgeWholeUpTo)
+        return kBadgeSmall;
+    return std::max(kBadgeSmallest, kBadgeSmall * kBadgeWholeUpTo / qreal(shortName.size()));
 }
 
 QString olympiadCountLabel(qsizetype count)

@@ -26,8 +26,8 @@ inline constexpr QRgb kOlympiadNoAreaGrey = 0xFF808080;
 // The colour of an area by its exact text; other areas are purple, and a missing area
 // takes `missing` (grey on the list's cards, purple on the detail page).
 [[nodiscard]] QColor olympiadListAreaColor(const std::optional<QString> &area, QRgb missing = kOlympiadNoAreaGrey);
-// The badge: the whole short name up to 6 characters (a longer one shows its first 5);
-// 12 px up to 3 characters, 9 px from 4 (counted on the whole short name).
+// The badge: the whole short name, never cut; 12 px up to 3 characters, 9 px from 4 to
+// 6, and a longer name smaller in step with its length (6 px at the least).
 [[nodiscard]] QString olympiadBadgeText(const QString &shortName);
 [[nodiscard]] qreal olympiadBadgeSize(const QString &shortName);
 // "1 disponível", else the count and " disponíveis".

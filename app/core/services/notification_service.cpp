@@ -27,7 +27,7 @@ NotificationService &NotificationService::instance()
 QList<NotificationChannelGroup> NotificationService::channelGroups()
 {
     return {{QStringLiteral("core_group"), QStringLiteral("Geral")},
-            {QStringLiteral("timer_group"), QStringLiteral("Timer de Foco")},
+            {QStringLiteral("timer_group"), QStringLiteral("Cronômetro de foco")},
             {QStringLiteral("smart_group"), QStringLiteral("Lembretes Inteligentes")}};
 }
 
@@ -35,7 +35,7 @@ QList<NotificationChannel> NotificationService::channels()
 {
     return {
         {.key = QStringLiteral("timer_ongoing"),
-         .name = QStringLiteral("Timer em Execução"),
+         .name = QStringLiteral("Cronômetro em andamento"),
          .description = QStringLiteral("Notificação persistente enquanto o timer de foco está ativo"),
          .groupKey = QStringLiteral("timer_group"),
          .importance = NotificationImportance::low,

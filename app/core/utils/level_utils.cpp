@@ -12,6 +12,12 @@ int LevelUtils::levelFromXp(qint64 xp)
     return static_cast<int>(std::floor(std::sqrt(static_cast<double>(xp)) / 5.0)) + 1;
 }
 
+qint64 LevelUtils::xpAtLevelStart(int level)
+{
+    const qint64 below = std::max(level, 1) - 1;
+    return 25 * below * below;
+}
+
 qint64 LevelUtils::xpSpanForLevel(int level)
 {
     const qint64 l = level;

@@ -17,6 +17,8 @@ struct LevelUpInfo {
 class LevelUtils {
 public:
     [[nodiscard]] static int levelFromXp(qint64 xp);
+    // The XP at which the level starts: 0 for level 1, 400 for level 5.
+    [[nodiscard]] static qint64 xpAtLevelStart(int level);
     [[nodiscard]] static qint64 xpSpanForLevel(int level);
     [[nodiscard]] static qint64 xpInCurrentLevel(qint64 xp);
     [[nodiscard]] static double progressInLevel(qint64 xp);

@@ -27,6 +27,8 @@ QList<ShippedWork> shippedWorks()
         {{QStringLiteral("Font Awesome Free")}, {}, {QStringLiteral("font-awesome-free.txt")},
          QStringLiteral("fonts/fa-solid-900.ttf")},
         {{QStringLiteral("KaTeX fonts")}, {}, {QStringLiteral("katex-fonts.txt")}, QStringLiteral("fonts/KaTeX_Main-Regular.ttf")},
+        {{QStringLiteral("Noto Color Emoji")}, {}, {QStringLiteral("noto-color-emoji.txt")},
+         QStringLiteral("fonts/NotoColorEmoji.ttf")},
         {{QStringLiteral("Roboto")},
          QStringLiteral("Roboto (Google Fonts), recorte latino embutido como fonte de reserva da web.\n"
                         "Licenciada sob Apache License 2.0\n"

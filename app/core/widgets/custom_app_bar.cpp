@@ -2,6 +2,9 @@
 
 #include "core/app/app_paths.h"
 #include "core/app/log_categories.h"
+#include "core/user/age/age_notifier.h"
+#include "core/user/guardian/ai_access.h"
+#include "core/user/guardian/guardian_status_service.h"
 #include "core/utils/responsive.h"
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/app_message.h"
@@ -131,6 +134,19 @@ CustomAppBar::CustomAppBar(CustomAppBarOptions options, QWidget *parent) : QWidg
         m_ai = new AppBarIconButton(AppPaths::asset(QStringLiteral("icons/sparkles.svg")), QStringLiteral("Abrir Kelvra AI"),
                                     this);
         m_ai->onPressed = [this] { openAiChat(this); };
+        // Shown only while the tutor is open to the student, as the rail's entry and the
+        // practice card are: a closed tutor has no entry that leads nowhere.
+        m_aiAllowed = AiAccess::allowed();
+        const auto regate = [this] {
+            const bool allowed = AiAccess::allowed();
+            if (allowed == m_aiAllowed)
+                return;
+            m_aiAllowed = allowed;
+            if (m_built)
+                rebuild();
+        };
+        connect(&AgeNotifier::instance(), &AgeNotifier::changed, this, regate);
+        connect(&GuardianStatusService::instance(), &GuardianStatusService::changed, this, regate);
     }
     if (m_options.desktopTrailing)
         m_options.desktopTrailing->setParent(this);
@@ -221,7 +237,7 @@ void CustomAppBar::openAiChat(QWidget *context)
     } catch (const std::exception &e) {
         qCWarning(lcScreens) << "❌ CustomAppBar: could not open the AI chat:" << e.what();
         if (guard)
-            AppMessage::error(guard, QStringLiteral("Nao foi possivel abrir o Kelvra AI."));
+            AppMessage::error(guard, QStringLiteral("Não foi possível abrir o Kelvra AI."));
     }
 }
 
@@ -280,6 +296,8 @@ void CustomAppBar::rebuild()
         m_options.leading->setVisible(!feature);
     if (m_desktopBack)
         m_desktopBack->setVisible(feature);
+    if (m_ai)
+        m_ai->setVisible(m_aiAllowed);
     const bool actionViews = !feature || m_options.desktopActions.isEmpty();
     for (QWidget *action : std::as_const(m_options.actions))
         action->setVisible(actionViews);
@@ -335,7 +353,7 @@ void CustomAppBar::layoutCompact()
     QList<QWidget *> trailing;
     for (QWidget *action : std::as_const(m_options.actions))
         trailing << action;
-    if (m_ai)
+    if (m_ai && m_aiAllowed)
         trailing << m_ai;
     bool first = true;
     for (auto it = trailing.rbegin(); it != trailing.rend(); ++it) {
@@ -394,7 +412,7 @@ void CustomAppBar::layoutFeature()
         w->setGeometry(right, centre - hint.height() / 2, hint.width(), hint.height());
         right -= gap;
     };
-    if (m_ai)
+    if (m_ai && m_aiAllowed)
         place(m_ai, kButtonGap);
     if (!m_options.desktopActions.isEmpty()) {
         for (auto it = m_desktopButtons.rbegin(); it != m_desktopButtons.rend(); ++it) {

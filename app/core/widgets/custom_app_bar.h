@@ -103,6 +103,7 @@ private:
     CustomAppBarOptions m_options;
     bool m_featureBar = false;
     bool m_built = false;
+    bool m_aiAllowed = true;
     QPointer<QWidget> m_watchedWindow;
     QPointer<AppBarIconButton> m_back;
     QPointer<DesktopFeatureButton> m_desktopBack;

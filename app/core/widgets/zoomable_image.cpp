@@ -28,7 +28,7 @@ constexpr int kCapWide = 320;
 constexpr int kCapMiddle = 360;
 constexpr int kCapNarrow = 280;
 
-const QString kErrorText = QStringLiteral("A figura não carregou. Toque para tentar de novo.");
+const QString kErrorText = QStringLiteral("A figura não carregou. Clique para tentar de novo.");
 const QString kBadgeText = QStringLiteral("Ampliar");
 
 constexpr ui::Rgba kZoomableImageBorder = ui::color::Gold.withAlpha(0.15);
@@ -216,7 +216,7 @@ void ZoomableImage::stateChanged()
         setCursor(broken ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleDescription(broken ? kErrorText
                                                          : (loading ? QStringLiteral("Carregando figura")
-                                                                    : (m_zoomable ? QStringLiteral("Toque para ampliar") : QString())));
+                                                                    : (m_zoomable ? QStringLiteral("Clique para ampliar") : QString())));
     updateGeometry();
     requestPicture();
     update();

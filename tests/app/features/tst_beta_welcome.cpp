@@ -1,6 +1,6 @@
 // The beta welcome against the local backend: its form on each side of 700 px, sending
 // with the spinner and the disabled states, a failed send and the error line, skipping
-// (a failed skip still closes), the modal that only sending or skipping closes, and the
+// (a failed skip still closes), Escape as a skip, the modal that only sending or skipping closes, and the
 // step change with and without motion. Also pictures of both steps.
 
 #include "core/db/app_storage.h"
@@ -61,6 +61,8 @@ private Q_SLOTS:
     void aFailedSendKeepsTheChoiceAndTheLineClearsOnANewChoice();
     void skipping_data();
     void skipping();
+    void escapeSkips_data();
+    void escapeSkips();
     void onlySendingOrSkippingCloses();
     void theStepChangeAnimatesUnlessMotionIsReduced();
     void aRecordedAnswerIsNeverAskedAgain();
@@ -208,6 +210,35 @@ void TestBetaWelcome::skipping()
         QCOMPARE(ownSource(), Json(nullptr));
 }
 
+void TestBetaWelcome::escapeSkips_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("secondStep");
+    QTest::newRow("dialog, greeting") << QSize(1024, 768) << false;
+    QTest::newRow("dialog, question") << QSize(1024, 768) << true;
+    QTest::newRow("sheet, question") << QSize(390, 844) << true;
+}
+
+void TestBetaWelcome::escapeSkips()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, secondStep);
+    test::TaskResult<bool> shown;
+    BetaFlow *flow = open(size, shown);
+    QVERIFY(flow);
+    const QString uid = SupabaseBackend::currentUserId();
+    if (secondStep) {
+        advance(flow);
+        QTRY_VERIFY(flow->step() == 1);
+    }
+    // Through the window, as a key press arrives: to whatever has focus in it.
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(shown.finished());
+    QVERIFY(shown.value());
+    QCOMPARE(AppStorage::settings().getBool(AcquisitionService::decidedKey(uid)).value_or(false), true);
+    QCOMPARE(ownSource(), Json(nullptr));
+}
+
 void TestBetaWelcome::onlySendingOrSkippingCloses()
 {
     for (const QSize size : {QSize(1024, 768), QSize(390, 844)}) {
@@ -217,7 +248,6 @@ void TestBetaWelcome::onlySendingOrSkippingCloses()
         QPointer<BetaFlow> alive(flow);
         QWidget *window = m_window.get();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(4, 4)); // the barrier
-        QTest::keyClick(window, Qt::Key_Escape);
         // A drag down the sheet (or the card).
         const QPoint from = flow->mapTo(window, QPoint(flow->width() / 2, 8));
         QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from);

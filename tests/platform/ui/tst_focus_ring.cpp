@@ -2,9 +2,11 @@
 // focus the program moves itself shows none.
 
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/kit_style.h"
 #include "platform/ui/tokens.h"
 #include "support/multi_test.h"
 
+#include <QApplication>
 #include <QFocusFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +40,12 @@ struct Form {
 class TestFocusRing : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { ui::FocusRing::install(); }
+    void initTestCase()
+    {
+        QApplication::setStyle(new ui::KitStyle); // the ring's room outside its control
+        ui::FocusRing::install();
+    }
+    void cleanupTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
 
     void tabShowsTheRingAroundTheNextControl()
     {
@@ -53,11 +60,18 @@ private Q_SLOTS:
 
         // Drawn just outside the control's edge, over the widgets' own style sheet.
         const QImage shot = form.window.grab().toImage();
-        const QPoint edge = form.save->geometry().topLeft() + QPoint(form.save->width() / 2, -1);
-        const QColor drawn = shot.pixelColor(edge);
         const QColor accent = ui::color::AccentLight.color();
-        QVERIFY2(qAbs(drawn.red() - accent.red()) < 60 && qAbs(drawn.blue() - accent.blue()) < 60,
-                 qPrintable(drawn.name()));
+        bool ringed = false;
+        QStringList seen;
+        for (int above = 1; above <= ui::KitStyle::kFocusRingMargin; ++above) {
+            const QColor drawn = shot.pixelColor(form.save->geometry().topLeft() + QPoint(form.save->width() / 2, -above));
+            seen << drawn.name();
+            ringed |= qAbs(drawn.red() - accent.red()) < 60 && qAbs(drawn.green() - accent.green()) < 60
+                      && qAbs(drawn.blue() - accent.blue()) < 60;
+        }
+        QVERIFY2(ringed, qPrintable(seen.join(u' ')));
+        if (const QByteArray folder = qgetenv("KELVRA_SNAPSHOT_DIR"); !folder.isEmpty())
+            (void)shot.save(QString::fromLocal8Bit(folder) + QStringLiteral("/focus-ring.png"));
 
         QTest::keyClick(form.save, Qt::Key_Backtab);
         QCOMPARE(ui::FocusRing::instance()->target(), form.name);

@@ -44,6 +44,27 @@ class TestPaint : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { test::loadFonts(); }
+
+    // An emoji in a text of the kit's family draws from the packed colour font: in colour,
+    // not as the empty box of a missing glyph.
+    void emojiDrawInColour()
+    {
+        QFont font(QString::fromLatin1(FontFamily));
+        font.setPixelSize(32);
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("🔥"));
+        }
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                coloured += QColor(image.pixel(x, y)).hsvSaturation() > 120;
+        QVERIFY2(coloured > 100, qPrintable(QString::number(coloured)));
+    }
     void tintedSvgTakesTheColour_data();
     void tintedSvgTakesTheColour();
     void unreadableSvgDrawsNothing();

@@ -1,5 +1,7 @@
 #include "core/user/age/age_service.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/app/log_categories.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/user/age/age_notifier.h"
@@ -111,7 +113,7 @@ QString AgeService::birthDateErrorMessage(const std::optional<QString> &errorCod
 {
     const QString code = errorCode.value_or(QString());
     if (code == QLatin1String("cooldown"))
-        return QStringLiteral("Você já alterou sua data de nascimento. Tente de novo em %1 dia(s).").arg(daysRemaining.value_or(35));
+        return QStringLiteral("Você já alterou sua data de nascimento. Tente de novo em %1.").arg(counted(daysRemaining.value_or(35), QStringLiteral("dia"), QStringLiteral("dias")));
     if (code == QLatin1String("downgrade_not_allowed"))
         return QStringLiteral("Não é possível trocar por uma data que diminua sua faixa etária.");
     if (code == QLatin1String("implausible_date"))

@@ -1,6 +1,7 @@
 #include "core/widgets/player_card/player_card_widget.h"
 
 #include "core/app/app_paths.h"
+#include "core/auth/profile_links.h"
 #include "core/qr/kelvra_qr_code.h"
 #include "core/user/league/league_skin.h"
 #include "core/utils/br_numbers.h"
@@ -252,8 +253,9 @@ PlayerCardWidget::PlayerCardWidget(PlayerCardData data, const QString &webOrigin
     setFixedSize(kSize);
     setAttribute(Qt::WA_NoSystemBackground);
     setAccessibleName(QStringLiteral("Carta de %1").arg(m_data.name));
-    // Without a site there is no address to print nor a profile for the QR to open.
-    m_profileAddress = webOrigin.isEmpty() ? QString() : profileAddressFor(webOrigin, m_data.username);
+    // Without a site the QR opens the profile in the application, through its own scheme;
+    // no address is printed then.
+    m_profileAddress = webOrigin.isEmpty() ? ProfileLinks::appLinkFor(m_data.username) : profileAddressFor(webOrigin, m_data.username);
     m_domain = QUrl(webOrigin).host();
     // Made once: the outline Qt gives for a text shifts by a fraction of a pixel with what
     // the font drew last, and a repaint must show the very name the first paint showed.

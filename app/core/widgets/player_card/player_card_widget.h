@@ -43,7 +43,8 @@ public:
     };
 
     // webOrigin: the web application's address that the QR code's profile link starts
-    // with; its host is printed under the code.
+    // with; its host is printed under the code. Without one the code carries the profile's
+    // app link (ProfileLinks) and no address is printed.
     PlayerCardWidget(PlayerCardData data, const QString &webOrigin, QWidget *parent = nullptr);
 
     [[nodiscard]] const PlayerCardData &data() const { return m_data; }

@@ -1,7 +1,10 @@
 #include "features/user/onboarding/onboarding_service.h"
 
+#include "core/app/log_categories.h"
 #include "core/supabase/supabase_backend.h"
+#include "features/user/profile/services/profile_page_service.h"
 
+#include <QDebug>
 #include <QHash>
 
 namespace kelvra {
@@ -18,7 +21,7 @@ const QHash<QString, Refusal> &refusals()
 {
     static const QHash<QString, Refusal> table{
         {QStringLiteral("invalid_name"), {"Nome inválido. Use 3 a 40 caracteres, com pelo menos uma letra.", 0, OnboardingField::name}},
-        {QStringLiteral("invalid_username"), {"Username inválido. Use 3 a 20 caracteres, começando com letra.", 0, OnboardingField::username}},
+        {QStringLiteral("invalid_username"), {"Nome de usuário inválido. Use 3 a 20 caracteres, começando com letra.", 0, OnboardingField::username}},
         {QStringLiteral("username_taken"), {"Esse username já está em uso. Escolha outro.", 0, OnboardingField::username}},
         {QStringLiteral("username_reserved"), {"Esse nome de usuário é reservado.", 0, OnboardingField::username}},
         {QStringLiteral("birth_date_required"), {"Informe o mês e o ano de nascimento.", 0, OnboardingField::birthDate}},
@@ -114,10 +117,41 @@ QCoro::Task<> OnboardingService::completeOnboarding(Json answers)
     const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("complete_onboarding"), std::move(params));
     if (!reply.is_object())
         throw std::runtime_error("the onboarding reply is not an object");
-    if (readBool(reply, "success"))
+    if (readBool(reply, "success")) {
+        QStringList chosen;
+        for (const Json &id : readArray(answers, "selected_olympics"))
+            if (id.is_string())
+                chosen << id.get<QString>();
+        co_await featureChosenOlympiads(std::move(chosen));
         co_return;
+    }
     const QString code = readString(reply, "error_code");
     throw OnboardingException(code.isEmpty() ? QStringLiteral("internal_error") : code);
+}
+
+QCoro::Task<> OnboardingService::featureChosenOlympiads(QStringList chosen)
+{
+    const QString uid = SupabaseBackend::currentUserId();
+    if (uid.isEmpty() || chosen.isEmpty())
+        co_return;
+    try {
+        // Only a student without profile settings yet: one who has edited the profile (and
+        // perhaps cleared the list on purpose) keeps it as it is.
+        auto query = SupabaseBackend::client().from(QStringLiteral("profile_settings"));
+        query.select(QStringLiteral("user_id")).eq(QStringLiteral("user_id"), uid).maybeSingle();
+        const backend_client::QueryResult existing = co_await query.execute();
+        if (!existing.data.is_null())
+            co_return;
+        Json ids = Json::array();
+        for (const QString &id : chosen.mid(0, kFeaturedFromOnboarding))
+            ids.push_back(id);
+        Json patch{{"featured_olympiads", ids}};
+        const std::optional<QString> refused = co_await ProfilePageService::instance().saveSettingsPatch(std::move(patch));
+        if (refused)
+            qCWarning(lcUser) << "⚠️ onboarding: featured olympiads not kept:" << *refused;
+    } catch (const std::exception &e) {
+        qCWarning(lcUser) << "⚠️ onboarding: featured olympiads not kept:" << e.what();
+    }
 }
 
 } // namespace kelvra

@@ -6,6 +6,7 @@
 #include "platform/json/json.h"
 
 #include <QCoroTask>
+#include <QStringList>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -34,8 +35,16 @@ public:
     // "selected_olympics" (ids), "experience", "main_goals", "daily_time", "bio".
     // Raises OnboardingException for a refusal or a missing session; other failures as
     // they come.
+    // A first completion also features the first chosen olympiads on the student's
+    // profile (as many as the featured picker holds), so the profile shows them at once.
     QCoro::Task<> completeOnboarding(Json answers);
     [[nodiscard]] static Json parametersFor(const Json &answers);
+
+    static constexpr int kFeaturedFromOnboarding = 4; // the featured picker's maximum
+
+private:
+    // Never fails: the onboarding is done whatever happens here.
+    QCoro::Task<> featureChosenOlympiads(QStringList chosen);
 };
 
 } // namespace kelvra

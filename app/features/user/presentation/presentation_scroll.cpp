@@ -25,6 +25,9 @@ QWidget *presentationScroll(QWidget *content, int alignment)
     column->addWidget(content, 0, Qt::Alignment(alignment));
     column->addStretch(1);
     area->setWidget(room);
+    // The scroll area fills its widget with the window colour: a lighter panel over the
+    // slide's backdrop, behind the text. The backdrop shows through instead.
+    room->setAutoFillBackground(false);
     return area;
 }
 

@@ -52,7 +52,7 @@ private Q_SLOTS:
         QStringList groups;
         for (const auto &g : local->groups())
             groups << g.key + QLatin1Char('=') + g.name;
-        QCOMPARE(groups, (QStringList{"core_group=Geral", "timer_group=Timer de Foco",
+        QCOMPARE(groups, (QStringList{"core_group=Geral", "timer_group=Cronômetro de foco",
                                       "smart_group=Lembretes Inteligentes"}));
         QStringList channels;
         for (const auto &c : local->channels()) {
@@ -66,7 +66,7 @@ private Q_SLOTS:
                             .arg(int(c.description.isEmpty()));
         }
         QCOMPARE(channels, (QStringList{
-                               "timer_ongoing|Timer em Execução|timer_group|1|0|ff5d2e6d|none|0|0",
+                               "timer_ongoing|Cronômetro em andamento|timer_group|1|0|ff5d2e6d|none|0|0",
                                "timer_completed|Sessão Concluída|timer_group|4|1|fff59e0b|fff59e0b|0|0",
                                "calendar_reminders|Lembretes de Olimpíadas|core_group|3|1|ff8b45a3|ff8b45a3|0|0",
                                "smart_notifications|Lembretes Inteligentes|smart_group|3|1|ffecc855|ffecc855|0|0",

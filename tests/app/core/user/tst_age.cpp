@@ -107,9 +107,9 @@ void TestAge::errorMessages_data()
     QTest::addColumn<int>("days");     // -1: none
     QTest::addColumn<QString>("message");
     QTest::newRow("cooldown with days") << "cooldown" << 12
-                                        << "Você já alterou sua data de nascimento. Tente de novo em 12 dia(s).";
+                                        << "Você já alterou sua data de nascimento. Tente de novo em 12 dias.";
     QTest::newRow("cooldown without days") << "cooldown" << -1
-                                           << "Você já alterou sua data de nascimento. Tente de novo em 35 dia(s).";
+                                           << "Você já alterou sua data de nascimento. Tente de novo em 35 dias.";
     QTest::newRow("downgrade") << "downgrade_not_allowed" << -1
                                << "Não é possível trocar por uma data que diminua sua faixa etária.";
     QTest::newRow("implausible") << "implausible_date" << -1 << "Data de nascimento inválida.";
@@ -247,7 +247,7 @@ void TestAge::birthDateChangesThroughTheCooldown()
     QCOMPARE(early.errorCode, std::optional<QString>(QStringLiteral("cooldown")));
     QCOMPARE(early.daysRemaining, std::optional<int>(35));
     QCOMPARE(AgeService::birthDateErrorMessage(early.errorCode, early.daysRemaining),
-             QStringLiteral("Você já alterou sua data de nascimento. Tente de novo em 35 dia(s)."));
+             QStringLiteral("Você já alterou sua data de nascimento. Tente de novo em 35 dias."));
 
     Clock::advance(std::chrono::hours(24 * 34));
     KELVRA_AWAIT(waiting, ages().getBirthDateInfo());

@@ -3,6 +3,7 @@
 // "mil" and "mi", including the rounding that carries over to the next unit.
 
 #include "core/utils/br_numbers.h"
+#include "core/utils/counted_word.h"
 #include "support/multi_test.h"
 
 #include <QTest>
@@ -72,6 +73,34 @@ private Q_SLOTS:
         QFETCH(qint64, value);
         QFETCH(QString, shown);
         QCOMPARE(brCompact(value), shown);
+    }
+
+    // A count and its word as Portuguese writes them: the singular for one only (zero
+    // takes the plural), never "dia(s)".
+    void countedWords_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("many");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero is plural") << qint64(0) << "dia" << "dias" << "0 dias";
+        QTest::newRow("one") << qint64(1) << "dia" << "dias" << "1 dia";
+        QTest::newRow("two") << qint64(2) << "dia" << "dias" << "2 dias";
+        QTest::newRow("minus one") << qint64(-1) << "dia" << "dias" << "-1 dia";
+        QTest::newRow("an irregular plural") << qint64(1) << "vez" << "vezes" << "1 vez";
+        QTest::newRow("an irregular plural, many") << qint64(3) << "vez" << "vezes" << "3 vezes";
+        QTest::newRow("an accented word") << qint64(1) << "matéria" << "matérias" << "1 matéria";
+        QTest::newRow("thousands grouped") << qint64(1200) << "conteúdo" << "conteúdos" << "1.200 conteúdos";
+        QTest::newRow("a word of two") << qint64(1) << "dia ativo" << "dias ativos" << "1 dia ativo";
+    }
+    void countedWords()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, one);
+        QFETCH(QString, many);
+        QFETCH(QString, shown);
+        QCOMPARE(counted(count, one, many), shown);
+        QVERIFY(!shown.contains(u'('));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/app/app_paths.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/custom_app_bar.h"
+#include "core/user/age/age_notifier.h"
 #include "core/widgets/desktop_feature_button.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
@@ -82,6 +83,8 @@ private Q_SLOTS:
     {
         test::loadKitFonts();
         AppPaths::setDataFolder(kelvra::test::buildDataPath());
+        // An adult with no guardian: the tutor is open, and so is its entry in the bar.
+        AgeNotifier::instance().update(AgeBracket::adult);
     }
     void init() { m_motion = std::make_unique<ui::ScopedReducedMotion>(true); }
     void cleanup()
@@ -100,6 +103,7 @@ private Q_SLOTS:
     void backButtons();
     void aiButtonOpensTheChat();
     void aiButtonWithoutRouterShowsTheError();
+    void aiButtonFollowsTheTutorsGate();
     void desktopActionStates_data();
     void desktopActionStates();
 
@@ -267,7 +271,26 @@ void TestCustomAppBar::aiButtonWithoutRouterShowsTheError()
     ui::ToastCard *card = presenter->card(shown.first().first().toULongLong());
     QVERIFY(card);
     QCOMPARE(card->toast().kind, ui::ToastKind::Error);
-    QCOMPARE(card->toast().message, QStringLiteral("Nao foi possivel abrir o Kelvra AI."));
+    QCOMPARE(card->toast().message, QStringLiteral("Não foi possível abrir o Kelvra AI."));
+}
+
+// While the tutor is closed to the student the header has no entry to it, as the rail has
+// none; it comes back when the gate opens, without a new page.
+void TestCustomAppBar::aiButtonFollowsTheTutorsGate()
+{
+    const AgeBracket before = AgeNotifier::instance().value();
+    auto window = test::shownWindow({400, 600});
+    auto *bar = new CustomAppBar({.title = QStringLiteral("Hoje")}, window.get());
+    bar->setGeometry(0, 0, 400, bar->preferredHeight());
+    bar->show();
+    QVERIFY(bar->aiButton());
+    AgeNotifier::instance().update(AgeBracket::adult);
+    QTRY_VERIFY(bar->aiButton()->isVisible());
+    AgeNotifier::instance().update(AgeBracket::under14);
+    QTRY_VERIFY(!bar->aiButton()->isVisible());
+    AgeNotifier::instance().update(AgeBracket::adult);
+    QTRY_VERIFY(bar->aiButton()->isVisible());
+    AgeNotifier::instance().update(before);
 }
 
 void TestCustomAppBar::desktopActionStates_data()

@@ -21,7 +21,7 @@ using namespace kelvra;
 Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
-const QString kErrorText = QStringLiteral("A figura não carregou. Toque para tentar de novo.");
+const QString kErrorText = QStringLiteral("A figura não carregou. Clique para tentar de novo.");
 }
 
 class TestZoomableImage : public QObject {

@@ -15,7 +15,7 @@ constexpr qreal kSectionTitleSize = 13;
 constexpr qreal kSectionHintSize = 11;
 constexpr qreal kSectionSpacing = 0.4;
 const QString kSectionTitle = QStringLiteral("Alternativas");
-const QString kSectionHint = QStringLiteral("Segure para riscar");
+const QString kSectionHint = QStringLiteral("Botão direito para riscar");
 } // namespace
 
 AlternativesSectionLabel::AlternativesSectionLabel(bool withStrikeHint, QWidget *parent)

@@ -89,6 +89,17 @@ BetaFlow::BetaFlow(bool asSheet, Send send, QWidget *parent)
     render();
 }
 
+void BetaFlow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The barrier does not close the welcome; Escape skips it, as "Pular" does.
+    if (ui::ModalRoute *route = ui::ModalRoute::of(this))
+        route->setEscapeAction([self = QPointer<BetaFlow>(this)] {
+            if (self)
+                fireAndForget(self->finish(std::nullopt), "beta skip");
+        });
+}
+
 void BetaFlow::next()
 {
     if (m_step != 0)

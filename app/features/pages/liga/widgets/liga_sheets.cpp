@@ -739,7 +739,7 @@ QCoro::Task<> showLigaLadder(QWidget *context, std::function<void(int)> pick, in
     std::function<QWidget *()> body = [chosen, viewedTier, you]() -> QWidget * {
         QVBoxLayout *col = nullptr;
         QWidget *w = sheetColumn(col, ui::space::GapSmall);
-        col->addWidget(sheetText(QStringLiteral("Ela sobe sozinha conforme você ganha XP e nunca cai. Toque numa Liga para ver o placar dela."),
+        col->addWidget(sheetText(QStringLiteral("Ela sobe sozinha conforme você ganha XP e nunca cai. Clique numa Liga para ver o placar dela."),
                                  13, ui::FontWeight::Regular, ui::color::TextBody.color()));
         col->addSpacing(ui::space::Px4);
         QWidget *self = w;

@@ -95,6 +95,16 @@ bool AiChatController::hasRequiredLevel() const
     return std::max(profile->level, LevelUtils::levelFromXp(profile->xp)) >= kRequiredLevel;
 }
 
+std::optional<qint64> AiChatController::xpToRequiredLevel() const
+{
+    const auto &profile = UserProfileService::instance().cachedProfile();
+    if (!profile)
+        return std::nullopt;
+    if (hasRequiredLevel())
+        return 0;
+    return std::max<qint64>(0, LevelUtils::xpAtLevelStart(kRequiredLevel) - profile->xp);
+}
+
 std::optional<SimulationDraft> AiChatController::currentSimulationDraft() const
 {
     for (auto it = m_messages.crbegin(); it != m_messages.crend(); ++it) {

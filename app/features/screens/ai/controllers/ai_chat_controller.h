@@ -77,6 +77,8 @@ public:
     [[nodiscard]] std::optional<QString> profileName() const;
     // The higher of the profile's level and its XP's; false without a profile.
     [[nodiscard]] bool hasRequiredLevel() const;
+    // The XP still to earn before the required level (0 once it is reached; none without a profile).
+    [[nodiscard]] std::optional<qint64> xpToRequiredLevel() const;
     [[nodiscard]] std::optional<SimulationDraft> currentSimulationDraft() const;
     [[nodiscard]] std::optional<StudyCyclePlan> currentStudyCyclePlan() const;
 

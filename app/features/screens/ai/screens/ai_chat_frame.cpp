@@ -1,5 +1,7 @@
 #include "features/screens/ai/screens/ai_chat_frame.h"
 
+#include "core/utils/br_numbers.h"
+
 #include "core/app/app_paths.h"
 #include "features/screens/ai/widgets/ai_chat_icons.h"
 #include "features/screens/ai/widgets/ai_quality_selector.h"
@@ -426,10 +428,11 @@ AiLevelLockedScreen::AiLevelLockedScreen(int requiredLevel, std::function<void()
     title->setAccessibleName(titleText());
     col->addWidget(title);
     col->addSpacing(ui::space::Gap);
-    const QString hint = QStringLiteral("Continue respondendo questões e acumulando XP para desbloquear a IA.");
+    const QString hint = hintText();
     auto *text = new ui::TextBlockView(hint, kLockedText, ui::color::TextBody.color(), 0, column);
     text->setAlignment(Qt::AlignHCenter);
     text->setAccessibleName(hint);
+    m_hint = text;
     col->addWidget(text);
     col->addSpacing(ui::space::Px32);
     auto *button = new AiLockedButton(QStringLiteral("Ir para questões"), column);
@@ -443,6 +446,25 @@ AiLevelLockedScreen::AiLevelLockedScreen(int requiredLevel, std::function<void()
     centreRow->addWidget(column, 1, Qt::AlignVCenter);
     stack->addWidget(centre, 1);
     m_background = background;
+}
+
+QString AiLevelLockedScreen::hintText() const
+{
+    const QString keepOn = QStringLiteral("Continue respondendo questões e acumulando XP para desbloquear a IA.");
+    if (!m_missingXp || *m_missingXp <= 0)
+        return keepOn;
+    return QStringLiteral("Faltam %1 XP para o Nível %2. ").arg(brGrouped(*m_missingXp)).arg(m_level) + keepOn;
+}
+
+void AiLevelLockedScreen::setMissingXp(std::optional<qint64> xp)
+{
+    if (xp == m_missingXp)
+        return;
+    m_missingXp = xp;
+    if (m_hint) {
+        m_hint->setText(hintText());
+        m_hint->setAccessibleName(hintText());
+    }
 }
 
 QString AiLevelLockedScreen::pillText() const

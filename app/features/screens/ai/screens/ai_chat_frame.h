@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QHBoxLayout;
 class QShortcut;
@@ -152,11 +153,16 @@ public:
     AiLevelLockedScreen(int requiredLevel, std::function<void()> onBack, QWidget *parent = nullptr);
     [[nodiscard]] QString pillText() const;
     [[nodiscard]] QString titleText() const;
+    // The hint under the title: how much XP is missing when it is known.
+    [[nodiscard]] QString hintText() const;
+    void setMissingXp(std::optional<qint64> xp);
     [[nodiscard]] ui::Pressable *practiceButton() const { return m_practice; }
     [[nodiscard]] AiAppBarButton *backButton() const { return m_back; }
 
 private:
     int m_level;
+    std::optional<qint64> m_missingXp;
+    ui::TextBlockView *m_hint = nullptr;
     QWidget *m_background;
     AiAppBarButton *m_back;
     ui::Pressable *m_practice;

@@ -496,6 +496,11 @@ void AiChatScreen::rebuild()
         return;
     const AiLayout layout = layoutNow();
     const bool layoutChanged = layout != m_layout;
+    if (layoutChanged && m_historyPrefLoaded && isWide(layout) != isWide(m_layout)) {
+        // A resize never opens the drawer: narrowing shuts it, and widening brings back the
+        // column as the student left it.
+        m_historyOpen = isWide(layout) && AppStorage::settings().getBool(historyPrefKey()).value_or(true);
+    }
     m_layout = layout;
     m_scope->setLayout(layout);
 
@@ -510,6 +515,7 @@ void AiChatScreen::rebuild()
         m_locked->setGeometry(rect());
     }
     if (m_locked) {
+        m_locked->setMissingXp(m_controller->xpToRequiredLevel());
         m_locked->setVisible(locked);
         if (locked)
             m_locked->raise();

@@ -1,5 +1,7 @@
 #include "features/screens/ai/widgets/ai_study_cycle_plan_card.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/utils/responsive.h"
 #include "features/screens/ai/widgets/ai_card_parts.h"
 #include "features/screens/ai/widgets/ai_chat_icons.h"
@@ -55,12 +57,12 @@ QStringList aiPlanChipTexts(const StudyCyclePlan &plan)
     if (plan.group) {
         texts << plan.group->label;
         if (!plan.group->subjects.isEmpty())
-            texts << QString::number(plan.group->subjects.size()) + QStringLiteral(" matérias");
+            texts << counted(plan.group->subjects.size(), QStringLiteral("matéria"), QStringLiteral("matérias"));
         if (const int topics = plan.group->topicCount(); topics > 0)
-            texts << QString::number(topics) + QStringLiteral(" conteúdos");
+            texts << counted(topics, QStringLiteral("conteúdo"), QStringLiteral("conteúdos"));
     }
     if (const qsizetype changes = plan.applicableChanges().size(); changes > 0)
-        texts << QString::number(changes) + QStringLiteral(" ajustes");
+        texts << counted(changes, QStringLiteral("ajuste"), QStringLiteral("ajustes"));
     return texts;
 }
 

@@ -1,5 +1,7 @@
 #include "features/screens/calendar/widgets/calendar_urgency.h"
 
+#include "core/utils/counted_word.h"
+
 #include "platform/ui/tokens.h"
 
 #include <array>
@@ -56,7 +58,7 @@ std::optional<CalendarUrgencyInfo> resolveCalendarUrgency(const CalendarEvent &e
             continue;
         QString text = QString::fromUtf8(rule.text);
         if (rule.count != UrgencyCount::none)
-            text += QString::number(rule.count == UrgencyCount::untilStart ? facts.s : facts.e) + QStringLiteral(" dia(s)");
+            text += counted(rule.count == UrgencyCount::untilStart ? facts.s : facts.e, QStringLiteral("dia"), QStringLiteral("dias"));
         return CalendarUrgencyInfo{text, rule.color, rule.strong};
     }
     return std::nullopt;

@@ -95,9 +95,16 @@ void OlympiadListCard::paintEvent(QPaintEvent *)
     p.setPen(QPen(cardAlpha(area, 0.3), 1));
     p.setBrush(cardAlpha(area, 0.14));
     p.drawRoundedRect(badgeBox, 10 * s, 10 * s);
-    p.setFont(ui::font(ui::TextStyle{olympiadBadgeSize(m_olympiad.shortName) * s, ui::FontWeight::ExtraBold}));
+    // The whole short name, smaller where wide letters would pass the badge's edges.
+    const QString badgeText = olympiadBadgeText(m_olympiad.shortName);
+    qreal badgePx = olympiadBadgeSize(m_olympiad.shortName) * s;
+    const qreal room = badge - 6 * s;
+    if (const qreal wide = QFontMetricsF(ui::font(ui::TextStyle{badgePx, ui::FontWeight::ExtraBold})).horizontalAdvance(badgeText);
+        wide > room && wide > 0)
+        badgePx *= room / wide;
+    p.setFont(ui::font(ui::TextStyle{badgePx, ui::FontWeight::ExtraBold}));
     p.setPen(area);
-    p.drawText(badgeBox, Qt::AlignCenter, olympiadBadgeText(m_olympiad.shortName));
+    p.drawText(badgeBox, Qt::AlignCenter, badgeText);
 
     const qreal chevron = 18 * s;
     const qreal textLeft = badgeBox.right() + 14 * s;

@@ -465,7 +465,7 @@ void SimulationExamScreen::checkSubmitTour()
         const auto find = [self]() -> QWidget * { return self ? self->m_info.data() : nullptr; };
         QList<ui::GuidedTourStep> steps{
             {find, QStringLiteral("Enviar respostas"),
-             QStringLiteral("Você respondeu todas as questões! Toque aqui para ver o resumo e finalizar o simulado.")}};
+             QStringLiteral("Você respondeu todas as questões! Clique aqui para ver o resumo e finalizar o simulado.")}};
         self->m_tour = ui::GuidedTour::start(self, steps, [](int) {
             return ui::GuidedTourButtons{.previous = false, .next = false, .done = true};
         });
@@ -998,7 +998,7 @@ QCoro::Task<> SimulationExamScreen::doShowInfoSheet()
         m_sheet = sheet;
         ui::SheetOptions options;
         options.maxHeightFraction = kScreenSheetHeight;
-        options.barrierLabel = QStringLiteral("Detalhes da Prova");
+        options.barrierLabel = QStringLiteral("Detalhes da prova");
         ui::SheetRoute *route = ui::SheetRoute::show(this, sheet, options);
         // Taken before the first suspension: the route deletes itself once it has closed.
         QCoro::Task<QVariant> result = route->result();

@@ -217,7 +217,7 @@ CycleFirstUseTip::CycleFirstUseTip(const Responsive &r, CycleHomeActions::Action
     row->setSpacing(int(std::round(r.space(ui::space::Px12))));
     row->addWidget(cardGlyph(cyclehome::glyph::Lightbulb, r.icon(18), cyclehome::Gold), 0, Qt::AlignTop);
     row->addWidget(cycleText(r,
-                             QStringLiteral("Toque em Estudar: o Modo Foco abre no conteúdo certo e o tempo entra sozinho na roda. "
+                             QStringLiteral("Clique em Estudar: o Modo Foco abre no conteúdo certo e o tempo entra sozinho na roda. "
                                             "Cada volta completa é uma rodada fechada."),
                              13, ui::FontWeight::Regular, cyclehome::Grey, 0),
                    1);

@@ -273,7 +273,7 @@ QWidget *CyclePreferencesSheet::reminderFields()
 
 QWidget *CyclePreferencesSheet::syncField()
 {
-    m_syncSwitch = new PlanningSwitchRow(QStringLiteral("Sincronizar com a meta do Timer"),
+    m_syncSwitch = new PlanningSwitchRow(QStringLiteral("Sincronizar com a meta do cronômetro"),
                                          QStringLiteral("Ao salvar a disponibilidade, a meta semanal do Modo Foco passa a valer o total do "
                                                         "pool."));
     m_syncSwitch->setAccent(kPrefsGold);

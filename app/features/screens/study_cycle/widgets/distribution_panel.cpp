@@ -1,5 +1,7 @@
 #include "features/screens/study_cycle/widgets/distribution_panel.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/theme/app_theme.h"
 #include "core/utils/responsive.h"
 #include "core/widgets/app_message.h"
@@ -352,7 +354,7 @@ protected:
         paintShareLine(p, m_shareBox, m_shareBox.center().y());
         p.setFont(k.small);
         p.setPen(QColor(cyclehome::GreyDim));
-        const QString topics = QString::number(m_subject.topics.size()) + QStringLiteral(" conteúdos");
+        const QString topics = counted(m_subject.topics.size(), QStringLiteral("conteúdo"), QStringLiteral("conteúdos"));
         if (m_rodizio) {
             p.drawText(m_thirdBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, DistributionPanel::rodizioSentence());
         } else {
@@ -416,7 +418,7 @@ private:
         const QFontMetrics &fm = m_look->smallMetrics;
         if (!m_rodizio)
             return std::max(fm.height(), m_look->dotsBox.height());
-        const QString topics = QString::number(m_subject.topics.size()) + QStringLiteral(" conteúdos");
+        const QString topics = counted(m_subject.topics.size(), QStringLiteral("conteúdo"), QStringLiteral("conteúdos"));
         const int textWidth = std::max(40, width - fm.horizontalAdvance(topics) - m_look->gap);
         return fm.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, DistributionPanel::rodizioSentence()).height();
     }
@@ -479,7 +481,7 @@ private:
         placeBadge(m_shareBox, m_shareBox.center().y());
         y += second + k.lineGap;
         const QFontMetrics &small = k.smallMetrics;
-        const QString topics = QString::number(m_subject.topics.size()) + QStringLiteral(" conteúdos");
+        const QString topics = counted(m_subject.topics.size(), QStringLiteral("conteúdo"), QStringLiteral("conteúdos"));
         const int topicsWidth = small.horizontalAdvance(topics);
         const int third = thirdLineHeight(w);
         m_topicsBox = QRect(w - topicsWidth, y, topicsWidth, third);

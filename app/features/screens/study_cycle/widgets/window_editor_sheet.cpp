@@ -148,7 +148,7 @@ WindowEditorSheet::WindowEditorSheet(StudyCycleController *controller, bool asDi
     auto *fc = new QVBoxLayout(footer);
     fc->setContentsMargins(0, 0, 0, 0);
     fc->setSpacing(ui::space::GapSmall);
-    m_timerSwitch = new PlanningSwitchRow(QStringLiteral("Usar como meta semanal do Timer"), QString());
+    m_timerSwitch = new PlanningSwitchRow(QStringLiteral("Usar como meta semanal do cronômetro"), QString());
     m_timerSwitch->setAccent(accent);
     m_timerSwitch->onToggled = [this](bool on) {
         m_state.syncTimerGoal = on;
@@ -383,7 +383,7 @@ void WindowEditorSheet::refresh()
 
     const bool showNote = m_state.declaredMinutes && !m_state.hadDeclaration;
     if (showNote)
-        m_note->setText(QStringLiteral("No cadastro você disse que tem uns %1 por dia. Já deixamos isso como ponto de partida.")
+        m_note->setText(QStringLiteral("No cadastro você disse que tem cerca de %1 por dia. Já deixamos isso como ponto de partida.")
                             .arg(formatCycleMinutes(*m_state.declaredMinutes)));
     m_note->setVisible(showNote);
     m_fixedBody->setVisible(!flexible);

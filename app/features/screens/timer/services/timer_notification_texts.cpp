@@ -22,7 +22,7 @@ system::NotificationPayload openTimerPayload()
 
 system::NotificationButton openTimerButton()
 {
-    return {QString::fromLatin1(kOpenAction), QStringLiteral("Abrir Timer"), true};
+    return {QString::fromLatin1(kOpenAction), QStringLiteral("Abrir cronômetro"), true};
 }
 
 QString finalStretch()
@@ -33,7 +33,7 @@ QString finalStretch()
 QString stopwatchBand(qint64 minutes)
 {
     if (minutes == 0)
-        return QStringLiteral("▶ Timer iniciado. Cada segundo conta.");
+        return QStringLiteral("▶ Cronômetro iniciado. Cada segundo conta.");
     if (minutes < 5)
         return QStringLiteral("🔥 Início sólido! Continue assim.");
     if (minutes < 15)
@@ -153,7 +153,7 @@ system::NotificationContent ongoing(const OngoingTimerNotice &notice, qint64 now
         else
             c.body = stopwatchBand(elapsed / kMinuteMs);
         c.summary = icon + QLatin1Char(' ') + label;
-        c.ticker = QStringLiteral("⏱️ Timer iniciado — ") + label;
+        c.ticker = QStringLiteral("⏱️ Cronômetro iniciado — ") + label;
     }
     c.color = notice.activity.color;
     c.ongoing = true;

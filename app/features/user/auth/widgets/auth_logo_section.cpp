@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
 
 namespace kelvra {
 
@@ -31,7 +33,7 @@ AuthLogoSection::AuthLogoSection(Form form, QWidget *parent) : QWidget(parent), 
 
 QString AuthLogoSection::tagline() const
 {
-    return m_form == Form::Large ? QStringLiteral("Prepare-se para as Olimpíadas") : QStringLiteral("Prepare-se pra Olimpíadas");
+    return QStringLiteral("Prepare-se para as Olimpíadas");
 }
 
 void AuthLogoSection::setScale(qreal scale)
@@ -52,7 +54,10 @@ QSize AuthLogoSection::sizeHint() const
     if (m_form == Form::Large)
         return QSize(int(kLargeIcon * 2), int(kLargeIcon + kStackGap + kLargeWordmark + kStackGap + kTaglineHeight));
     const qreal wordW = wordmarkHeight() * kWordmarkAspect;
-    return QSize(int(kCompactIcon + kStackGap + std::max(wordW, 180.0)), int(kCompactIcon));
+    QFont font{QString::fromLatin1(kAppFontFamily)};
+    font.setPixelSize(qRound(kCompactTaglinePx));
+    const qreal taglineW = QFontMetricsF(font).horizontalAdvance(tagline());
+    return QSize(int(std::ceil(kCompactIcon + kStackGap + std::max({wordW, taglineW, 180.0}))), int(kCompactIcon));
 }
 
 QPixmap AuthLogoSection::picture(const QString &asset, QSizeF size) const

@@ -2,8 +2,8 @@
 // The logo block of the sign-in area. Large (wide sign-in layout): the app icon at
 // 180 × 180, the gold wordmark 52 high and "Prepare-se para as Olimpíadas" under them.
 // Compact (narrow layout, reset screen): a centred row with the icon at 65 × 65 and a
-// column of the wordmark over "Prepare-se pra Olimpíadas". The pictures are drawn once
-// into a cache, so repaints only copy them.
+// column of the wordmark over "Prepare-se para as Olimpíadas", as wide as the tagline.
+// The pictures are drawn once into a cache, so repaints only copy them.
 
 #include <QPixmap>
 #include <QWidget>

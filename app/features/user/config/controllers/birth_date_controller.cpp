@@ -1,5 +1,7 @@
 #include "features/user/config/controllers/birth_date_controller.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/user/age/age_service.h"
 
 #include <QPointer>
@@ -84,10 +86,10 @@ QString BirthDateController::hintFor(const std::optional<BirthDateInfo> &info)
     if (!info)
         return {};
     if (info->cooldownDaysRemaining > 0)
-        return QStringLiteral("Você poderá alterar de novo em %1 dia(s).").arg(info->cooldownDaysRemaining);
+        return QStringLiteral("Você poderá alterar de novo em %1.").arg(counted(info->cooldownDaysRemaining, QStringLiteral("dia"), QStringLiteral("dias")));
     if (info->freeChangesLeft < 1)
         return QStringLiteral("Alterações passam a ter intervalo de 35 dias.");
-    return QStringLiteral("Você ainda pode alterar %1 vez(es) sem esperar.").arg(info->freeChangesLeft);
+    return QStringLiteral("Você ainda pode alterar %1 sem esperar.").arg(counted(info->freeChangesLeft, QStringLiteral("vez"), QStringLiteral("vezes")));
 }
 
 bool BirthDateController::selectionChanged(const std::optional<BirthDateInfo> &info, std::optional<int> month,

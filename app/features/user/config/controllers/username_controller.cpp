@@ -1,5 +1,7 @@
 #include "features/user/config/controllers/username_controller.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/user/services/user_profile_service.h"
 #include "features/user/profile/services/profile_page_service.h"
 #include "platform/async/async.h"
@@ -104,11 +106,11 @@ std::optional<QString> UsernameController::ruleProblem(const QString &text)
         return QStringLiteral("Comece com uma letra.");
     for (const QChar c : text) {
         if (!isAsciiLetter(c) && !isAsciiDigit(c) && !isSeparator(c))
-            return QStringLiteral("Use só letras sem acento, números, pontos e underscores.");
+            return QStringLiteral("Use só letras sem acento, números, pontos e sublinhados (_).");
     }
     if (isSeparator(text.back()))
         return QStringLiteral("Termine com uma letra ou um número.");
-    return QStringLiteral("Não junte dois pontos ou underscores.");
+    return QStringLiteral("Não junte dois pontos ou dois sublinhados.");
 }
 
 void UsernameController::checkAvailability(const QString &typed)
@@ -145,13 +147,13 @@ QCoro::Task<> UsernameController::runCheck(QString text)
 QString UsernameController::messageFor(const QString &code, std::optional<int> daysRemaining)
 {
     if (code == QLatin1String("cooldown"))
-        return QStringLiteral("Aguarde %1 dia(s) para trocar o username.").arg(daysRemaining.value_or(kCooldownDays));
+        return QStringLiteral("Aguarde %1 para trocar o nome de usuário.").arg(counted(daysRemaining.value_or(kCooldownDays), QStringLiteral("dia"), QStringLiteral("dias")));
     if (code == QLatin1String("username_taken"))
-        return QStringLiteral("Este username já está em uso.");
+        return QStringLiteral("Este nome de usuário já está em uso.");
     if (code == QLatin1String("username_reserved"))
         return QStringLiteral("Esse nome de usuário é reservado.");
     if (code == QLatin1String("invalid_username"))
-        return QStringLiteral("Username inválido. Use 3-20 caracteres, começando com letra.");
+        return QStringLiteral("Nome de usuário inválido. Use 3 a 20 caracteres, começando com letra.");
     return QStringLiteral("Erro ao trocar username. Tente novamente.");
 }
 
@@ -173,7 +175,7 @@ QCoro::Task<bool> UsernameController::changeUsername(QString newName)
         m_available.reset();
         m_checking = false;
         m_lastSent.clear();
-        m_success = QStringLiteral("Username alterado para @%1!").arg(m_username);
+        m_success = QStringLiteral("Nome de usuário alterado para @%1!").arg(m_username);
         UserProfileService::instance().clearCache();
     } else {
         const QString code = result.error.value_or(QStringLiteral("unknown"));

@@ -91,7 +91,7 @@ void AiConfigSection::render()
         auto *tile = new ConfigTile({.icon = config_glyph::Zap,
                                      .iconColor = ui::color::Gold.color(),
                                      .title = AiConfigController::permissionName(permission),
-                                     .subtitle = QStringLiteral("A IA aplica sem perguntar. Toque para revogar."),
+                                     .subtitle = QStringLiteral("A IA aplica sem perguntar. Clique para revogar."),
                                      .trailing = revoke,
                                      .onTap = [controller, permission] {
                                          if (controller)

@@ -83,7 +83,7 @@ void TeenInviteCard::render()
     if (!showsForm()) {
         const QString to = m_invite->emailMasked.value_or(QStringLiteral("o seu responsável"));
         if (m_invite->emailFailed)
-            m_statusText = QStringLiteral("O e-mail para ") + to + QStringLiteral(" não saiu. Toque em reenviar.");
+            m_statusText = QStringLiteral("O e-mail para ") + to + QStringLiteral(" não saiu. Clique em reenviar.");
         else
             m_statusText = QStringLiteral("Mandamos o link para ") + to + QStringLiteral(". Ele vale até ")
                            + formatShortDay(m_invite->expiresAt)

@@ -87,7 +87,7 @@ void UsernameSection::rebuild()
         return;
     QList<QWidget *> children;
     ConfigTileParams username{.icon = config_glyph::User, .iconColor = ui::color::Accent.color(),
-                              .title = QStringLiteral("Username"), .subtitle = QStringLiteral("@") + c.username()};
+                              .title = QStringLiteral("Nome de usuário"), .subtitle = QStringLiteral("@") + c.username()};
     if (!c.canChange())
         username.trailing = new ConfigCooldownBadge(c.daysRemaining());
     m_usernameTile = new ConfigTile(std::move(username));

@@ -120,7 +120,7 @@ UsernameForm::UsernameForm(QWidget *parent)
     m_reason->hide();
     column->addWidget(m_reason);
 
-    QLabel *help = usernameLabel(QStringLiteral("3-20 caracteres · letras, números, pontos e underscores · começa com letra"),
+    QLabel *help = usernameLabel(QStringLiteral("3-20 caracteres · letras, números, pontos e sublinhados · começa com letra"),
                                  kUsernameHelpPx, ui::color::TextMuted);
     help->setWordWrap(true);
     // The section's card lays rows out by their minimum height: room for the row and

@@ -9,7 +9,7 @@
 //
 //   @ [novo.username          ✗]  [Alterar]
 //   Esse username não está disponível.
-//   3-20 caracteres · letras, números, pontos e underscores · começa com letra
+//   3-20 caracteres · letras, números, pontos e sublinhados · começa com letra
 
 #include <QWidget>
 #include <functional>

@@ -455,9 +455,8 @@ GuardianAccountCard::GuardianAccountCard(GuardianPanelController &controller, QW
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setSpacing(ui::space::Gap);
     auto *signOut = new GuardianButton(GuardianButton::Look::Outlined, QStringLiteral("Sair"));
-    connect(signOut, &QPushButton::clicked, this, [weak = m_controller] {
-        if (auto strong = weak.lock())
-            fireAndForget(strong->signOut(), "guardian sign-out");
+    connect(signOut, &QPushButton::clicked, this, [this] {
+        fireAndForget(guardianConfirmSignOut(guardianCardContext(this), m_controller), "guardian sign-out");
     });
     flow->addWidget(signOut);
     auto *remove = new GuardianButton(GuardianButton::Look::Text, kDeleteLabel);

@@ -1,5 +1,7 @@
 #include "features/user/guardian/screens/guardian_panel_desktop_screen.h"
 
+#include "features/user/guardian/widgets/guardian_panel_sections.h"
+
 #include "core/user/widgets/user_avatar_widget.h"
 #include "core/utils/responsive.h"
 #include "features/user/guardian/controllers/guardian_panel_controller.h"
@@ -284,9 +286,8 @@ QWidget *GuardianPanelDesktopScreen::buildSidebar()
     column->addWidget(m_guardianEmail);
     column->addSpacing(ui::space::Px8);
     auto *signOut = new GuardianButton(GuardianButton::Look::Outlined, QStringLiteral("Sair"));
-    connect(signOut, &QPushButton::clicked, this, [weak = m_controller.weak_from_this()] {
-        if (auto strong = weak.lock())
-            fireAndForget(strong->signOut(), "guardian sign-out");
+    connect(signOut, &QPushButton::clicked, this, [this, weak = m_controller.weak_from_this()] {
+        fireAndForget(guardianConfirmSignOut(this, weak), "guardian sign-out");
     });
     column->addWidget(signOut, 0, Qt::AlignLeft);
     return side;

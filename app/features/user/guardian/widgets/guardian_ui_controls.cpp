@@ -537,7 +537,7 @@ QString GuardianUsageBars::summaryFor(const QList<GuardianUsageDay> &days, std::
     }
     if (used == 0)
         return QStringLiteral("Nenhum uso nos últimos 14 dias.");
-    QString out = QStringLiteral("Média de ") + formatUsage(sum / used) + QStringLiteral(" nos %1 dias com uso.").arg(used);
+    QString out = QStringLiteral("Média de ") + formatUsage(sum / used) + (used == 1 ? QStringLiteral(" no único dia com uso.") : QStringLiteral(" nos %1 dias com uso.").arg(used));
     if (limitMinutes && *limitMinutes > 0)
         out += QStringLiteral(" A linha laranja é o limite.");
     return out;

@@ -45,7 +45,7 @@ QString IdentityRules::reasonMessage(const std::optional<QString> &reason)
     if (reason == QStringLiteral("reserved"))
         return QStringLiteral("Esse nome de usuário é reservado");
     if (reason == QStringLiteral("taken"))
-        return QStringLiteral("Username já em uso");
+        return QStringLiteral("Nome de usuário já em uso");
     if (reason == QStringLiteral("invalid_format"))
         return QStringLiteral("Letras, números, . e _ (sem repetição)");
     if (reason == QStringLiteral("not_authenticated"))

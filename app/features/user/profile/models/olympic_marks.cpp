@@ -1,5 +1,7 @@
 #include "features/user/profile/models/olympic_marks.h"
 
+#include "core/utils/counted_word.h"
+
 #include "features/user/profile/models/profile_number_format.h"
 
 #include <array>
@@ -126,7 +128,7 @@ QString goalMetricPhrase(GoalMetric metric, qint64 targetValue, int year)
     case GoalMetric::questions:
         return n + QStringLiteral(" questões em ") + y;
     case GoalMetric::streak:
-        return QStringLiteral("Ofensiva de ") + n + QStringLiteral(" dias");
+        return QStringLiteral("Ofensiva de ") + n + QLatin1Char(' ') + countedWord(targetValue, QStringLiteral("dia"), QStringLiteral("dias"));
     case GoalMetric::level:
         return QStringLiteral("Chegar ao nível ") + n;
     }

@@ -1,5 +1,7 @@
 #include "features/user/profile/models/profile_goal.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/theme/app_theme.h"
 #include "core/utils/study_day.h"
 #include "features/user/profile/models/profile_json.h"
@@ -125,7 +127,7 @@ QString ProfileGoal::progressLine() const
     case GoalMetric::level:
         return QStringLiteral("Nível ") + done + QStringLiteral(" de ") + goal;
     case GoalMetric::streak:
-        return QStringLiteral("Maior ofensiva até hoje: ") + done + QStringLiteral(" dias");
+        return QStringLiteral("Maior ofensiva até hoje: ") + done + QLatin1Char(' ') + countedWord(progress, QStringLiteral("dia"), QStringLiteral("dias"));
     case GoalMetric::focusHours:
         return done + QStringLiteral("h de ") + goal + QStringLiteral("h");
     case GoalMetric::xp:

@@ -75,18 +75,24 @@ protected:
         p.drawRoundedRect(emblem.adjusted(0.5, 0.5, -0.5, -0.5), e * 0.3, e * 0.3);
         ui::IconGlyph{m_look.icon, e * 0.5, m_fg}.paint(p, emblem);
 
-        // The pill at the right, vertically centred.
+        // The pill at the right, vertically centred; only its arrow where the title would
+        // not fit beside the whole pill.
         const QFont pillFont = ui::font(ui::TextStyle{12, FontWeight::Bold});
         const QString pillText = QStringLiteral("Ver carta");
-        const qreal pillW = QFontMetricsF(pillFont).horizontalAdvance(pillText) + 14 + 4 + 24;
+        const bool compact = compactPill(width());
+        const qreal pillW = pillWidth(compact);
         const QRectF pill(width() - pillW, (height() - 30) / 2, pillW, 30);
         p.setPen(QPen(edge, 1));
         p.setBrush(wash);
         p.drawRoundedRect(pill, 15, 15);
-        p.setFont(pillFont);
-        p.setPen(m_fg);
-        p.drawText(pill.adjusted(12, 0, -12 - 18, 0), Qt::AlignVCenter | Qt::AlignLeft, pillText);
-        ui::IconGlyph{kBannerArrow, 14, m_fg}.paint(p, QRectF(pill.right() - 12 - 14, pill.top(), 14, pill.height()));
+        if (compact) {
+            ui::IconGlyph{kBannerArrow, 14, m_fg}.paint(p, pill);
+        } else {
+            p.setFont(pillFont);
+            p.setPen(m_fg);
+            p.drawText(pill.adjusted(12, 0, -12 - 18, 0), Qt::AlignVCenter | Qt::AlignLeft, pillText);
+            ui::IconGlyph{kBannerArrow, 14, m_fg}.paint(p, QRectF(pill.right() - 12 - 14, pill.top(), 14, pill.height()));
+        }
 
         const qreal textW = textWidth(width());
         const qreal textH = m_eyebrow.layout(textW) + 2 + m_title.layout(textW) + 2 + m_body.layout(textW);
@@ -102,12 +108,25 @@ protected:
     }
 
 private:
-    [[nodiscard]] qreal textWidth(int width) const
+    [[nodiscard]] static qreal pillWidth(bool compact)
     {
-        const qreal pillW = QFontMetricsF(ui::font(ui::TextStyle{12, FontWeight::Bold})).horizontalAdvance(QStringLiteral("Ver carta"))
-                            + 42;
-        return std::max<qreal>(40, width - m_metrics.emblem - 14 - 12 - pillW);
+        if (compact)
+            return 30;
+        return QFontMetricsF(ui::font(ui::TextStyle{12, FontWeight::Bold})).horizontalAdvance(QStringLiteral("Ver carta")) + 42;
     }
+    [[nodiscard]] qreal roomBeside(int width, bool compact) const
+    {
+        return width - m_metrics.emblem - 14 - 12 - pillWidth(compact);
+    }
+    // "Sua Carta Kelvra" is never cut: a narrow banner (the desktop's side column) keeps
+    // only the pill's arrow.
+    [[nodiscard]] bool compactPill(int width) const
+    {
+        const qreal title = QFontMetricsF(ui::font(ui::TextStyle{m_metrics.title, FontWeight::Bold, -0.2}))
+                                .horizontalAdvance(QStringLiteral("Sua Carta Kelvra"));
+        return roomBeside(width, false) < title + 2;
+    }
+    [[nodiscard]] qreal textWidth(int width) const { return std::max<qreal>(40, roomBeside(width, compactPill(width))); }
 
     BannerTierLook m_look;
     QColor m_fg;

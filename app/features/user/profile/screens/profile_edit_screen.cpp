@@ -230,6 +230,12 @@ bool ProfileEditScreen::savable() const
     return m_ctrl && !m_ctrl->loading() && !m_ctrl->saving() && m_ctrl->isDirty();
 }
 
+bool ProfileEditScreen::nameTyped() const
+{
+    const QString typed = m_name->text().trimmed();
+    return m_ctrl && m_name->isEnabled() && !typed.isEmpty() && typed != m_ctrl->name();
+}
+
 bool ProfileEditScreen::showsBio() const
 {
     return EditLivePreview::showsBio(m_ctrl, m_bio->toPlainText());
@@ -662,9 +668,20 @@ QCoro::Task<> ProfileEditScreen::save()
     QPointer<ProfileEditScreen> self(this);
     m_leaving = true;
     m_ctrl->setBioText(m_bio->toPlainText());
-    const bool saved = co_await m_ctrl->saveAll();
-    if (!self || !m_ctrl)
-        co_return;
+    bool saved = true;
+    if (nameTyped()) {
+        // The name goes first: a refused name (its waiting time, its length) stops the save
+        // with the field as typed and the reason, and nothing is called saved.
+        const QString typed = m_name->text();
+        saved = co_await m_ctrl->changeName(typed);
+        if (!self || !m_ctrl)
+            co_return;
+    }
+    if (saved) {
+        saved = co_await m_ctrl->saveAll();
+        if (!self || !m_ctrl)
+            co_return;
+    }
     if (saved) {
         m_ctrl->clearMessages();
         // The toast outlives this page: it is told to the window that stays.

@@ -60,6 +60,8 @@ public:
     [[nodiscard]] bool isDesktopArrangement() const { return m_desktop; }
     [[nodiscard]] bool isLeaving() const { return m_leaving; }
     [[nodiscard]] bool savable() const;
+    // A new name typed in the field and not sent with "Alterar": "Salvar" sends it first.
+    [[nodiscard]] bool nameTyped() const;
     // The card titles in order.
     [[nodiscard]] QStringList cardTitles() const { return m_cardTitles; }
     [[nodiscard]] EditLivePreview *preview() const { return m_preview; }

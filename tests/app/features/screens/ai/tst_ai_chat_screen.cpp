@@ -249,6 +249,8 @@ void TestAiChatScreen::lockedThenOpenOnAProfileUpdate()
     QCOMPARE(locked->pillText(), QStringLiteral("Nível 5 necessário"));
     QCOMPARE(locked->titleText(), QStringLiteral("Você precisa estar no\nNível 5 para usar o Kelvra AI"));
     QVERIFY(!screen->composer()->isVisible());
+    // Level 5 starts at 400 XP: the hint says how much is still to earn.
+    QVERIFY(locked->hintText().startsWith(QStringLiteral("Faltam 300 XP para o Nível 5.")));
     // The profile reaches the level while the page is open: the chat appears in place.
     QVERIFY(profile(Json{{"xp", 400}, {"level", 4}}));
     QTRY_VERIFY(!locked->isVisible());
@@ -257,6 +259,7 @@ void TestAiChatScreen::lockedThenOpenOnAProfileUpdate()
     // Back on the locked page again, "Ir para questões" goes to the practice hub.
     QVERIFY(profile(Json{{"xp", 0}, {"level", 1}}));
     QTRY_VERIFY(locked->isVisible());
+    QVERIFY(locked->hintText().startsWith(QStringLiteral("Faltam 400 XP para o Nível 5.")));
     locked->practiceButton()->onPressed();
     QTRY_VERIFY(appRouter().location().startsWith(QStringLiteral("/praticar")) || appRouter().location() != QStringLiteral("/ai-chat"));
 }
@@ -360,12 +363,19 @@ void TestAiChatScreen::shortcutsOnWideOnly()
     m_nav->resize(390, 844);
     QTRY_COMPARE(screen->layout(), AiLayout::compact);
     QVERIFY(!screen->shortcuts()->isWide());
+    // Narrowing the window shuts the panel: the drawer does not open by itself.
+    QVERIFY(!screen->historyOpen());
+    QVERIFY(!screen->historyPanel()->state().open);
     const bool before = screen->historyOpen();
     QTest::keyClick(m_nav->windowHandle(), Qt::Key_Backslash, Qt::ControlModifier);
     settle();
     QCOMPARE(screen->historyOpen(), before);
     QVERIFY(screen->appBar()->qualitySelector()->isVisible());
     QVERIFY(!screen->appBar()->wideTitle()->isVisible());
+    // Wide again: the column as the student left it (open).
+    m_nav->resize(1440, 900);
+    QTRY_VERIFY(isWide(screen->layout()));
+    QVERIFY(screen->historyOpen());
 }
 
 void TestAiChatScreen::backWithThePanelOpenClosesIt()

@@ -551,7 +551,7 @@ void TestAiReplyViews::planCard_data()
         << QStringList{QStringLiteral("2 ajustes")} << true;
     QTest::newRow("new cycle with one subject and topics")
         << int(K::createGroup) << true << 1 << 3 << 0 << QStringList() << QStringLiteral("Novo ciclo")
-        << QStringList{QStringLiteral("ENEM 2026"), QStringLiteral("1 matérias"), QStringLiteral("3 conteúdos")} << true;
+        << QStringList{QStringLiteral("ENEM 2026"), QStringLiteral("1 matéria"), QStringLiteral("3 conteúdos")} << true;
     QTest::newRow("group without subjects")
         << int(K::addTopics) << true << 0 << 0 << 0 << QStringList() << QStringLiteral("Novos conteúdos")
         << QStringList{QStringLiteral("ENEM 2026")} << false;
@@ -559,17 +559,17 @@ void TestAiReplyViews::planCard_data()
         << int(K::createGroup) << false << 2 << 1 << 1 << QStringList{QStringLiteral("data da prova"), QStringLiteral("horas")}
         << QStringLiteral("Novo ciclo")
         << QStringList{QStringLiteral("ENEM 2026"), QStringLiteral("2 matérias"), QStringLiteral("2 conteúdos"),
-                       QStringLiteral("1 ajustes")}
+                       QStringLiteral("1 ajuste")}
         << false;
     QTest::newRow("availability never applies here")
         << int(K::adjustAvailability) << true << -1 << 0 << 1 << QStringList() << QStringLiteral("Nova disponibilidade")
-        << QStringList{QStringLiteral("1 ajustes")} << false;
+        << QStringList{QStringLiteral("1 ajuste")} << false;
     QTest::newRow("trail") << int(K::reorderTrail) << false << -1 << 0 << 0 << QStringList() << QStringLiteral("Nova ordem da trilha")
                            << QStringList() << false;
     QTest::newRow("preferences") << int(K::adjustPreferences) << false << -1 << 0 << 0 << QStringList()
                                  << QStringLiteral("Ajuste de preferências") << QStringList() << false;
     QTest::newRow("target date") << int(K::setTargetDate) << true << -1 << 0 << 1 << QStringList() << QStringLiteral("Data da prova")
-                                 << QStringList{QStringLiteral("1 ajustes")} << true;
+                                 << QStringList{QStringLiteral("1 ajuste")} << true;
     QTest::newRow("archive") << int(K::archiveGroup) << true << -1 << 0 << 0 << QStringList() << QStringLiteral("Arquivar grupo")
                              << QStringList() << false;
     QTest::newRow("unknown") << int(K::unknown) << true << -1 << 0 << 0 << QStringList{QStringLiteral("objetivo")}

@@ -96,7 +96,8 @@ void TestOlympiadRules::badge_data()
     QTest::addColumn<double>("size");
     QTest::newRow("five letters, whole: never another olympiad's name") << "OBMEP" << "OBMEP" << 9.0;
     QTest::newRow("six letters, whole") << "OBMEPX" << "OBMEPX" << 9.0;
-    QTest::newRow("seven letters: the first five") << "OLIMPIA" << "OLIMP" << 9.0;
+    QTest::newRow("seven letters: whole, smaller") << "OLIMPIA" << "OLIMPIA" << 9.0 * 6 / 7;
+    QTest::newRow("a name: whole, at the least size") << "Mandacaru" << "Mandacaru" << 6.0;
     QTest::newRow("three letters, large") << "OBI" << "OBI" << 12.0;
     QTest::newRow("four letters, all of them, small") << "ONHB" << "ONHB" << 9.0;
     QTest::newRow("two letters, large") << "OB" << "OB" << 12.0;

@@ -121,9 +121,9 @@ void TestTimerNotifications::ongoingContent_data()
                                            << "🍅 Pomodoro iniciado — Descanso" << 0;
     const QString swTitle = QStringLiteral("📚 Estudo em andamento");
     const QString swSummary = QStringLiteral("📚 Estudo");
-    const QString swTicker = QStringLiteral("⏱️ Timer iniciado — Estudo");
+    const QString swTicker = QStringLiteral("⏱️ Cronômetro iniciado — Estudo");
     QTest::newRow("stopwatch, first minute") << false << work << 0 << kNoLength << 59'999ll << "estudo" << swTitle
-                                             << "▶ Timer iniciado. Cada segundo conta." << swSummary << swTicker << -1;
+                                             << "▶ Cronômetro iniciado. Cada segundo conta." << swSummary << swTicker << -1;
     QTest::newRow("stopwatch, 4 min") << false << work << 0 << kNoLength << 5 * kMinuteMs - 1 << "estudo" << swTitle
                                       << "🔥 Início sólido! Continue assim." << swSummary << swTicker << -1;
     QTest::newRow("stopwatch, 5 min") << false << work << 0 << kNoLength << 5 * kMinuteMs << "estudo" << swTitle
@@ -137,14 +137,14 @@ void TestTimerNotifications::ongoingContent_data()
     QTest::newRow("stopwatch, 120 min") << false << work << 0 << kNoLength << 120 * kMinuteMs + 59'000 << "estudo" << swTitle
                                         << "🏆 2h de foco — você é uma máquina!" << swSummary << swTicker << -1;
     QTest::newRow("stopwatch, start ahead of the clock") << false << work << 0 << kNoLength << -5 * kMinuteMs << "estudo" << swTitle
-                                                         << "▶ Timer iniciado. Cada segundo conta." << swSummary << swTicker << -1;
+                                                         << "▶ Cronômetro iniciado. Cada segundo conta." << swSummary << swTicker << -1;
     QTest::newRow("30 min target, 30 s left") << false << work << 0 << 30 * kMinuteMs << 30 * kMinuteMs - 30'000 << "estudo" << swTitle
                                               << lastMinute << swSummary << swTicker << -1;
     QTest::newRow("30 min target, 61 s left") << false << work << 0 << 30 * kMinuteMs << 30 * kMinuteMs - 61'000 << "treino"
                                               << "💪 Treino em andamento" << "🎯 Treino • restam 2 min" << "💪 Treino"
-                                              << "⏱️ Timer iniciado — Treino" << -1;
+                                              << "⏱️ Cronômetro iniciado — Treino" << -1;
     QTest::newRow("an own activity") << false << work << 0 << kNoLength << 16 * kMinuteMs << "xadrez" << "⭐ Xadrez em andamento"
-                                     << "🚀 16min — você está no fluxo!" << "⭐ Xadrez" << "⏱️ Timer iniciado — Xadrez" << -1;
+                                     << "🚀 16min — você está no fluxo!" << "⭐ Xadrez" << "⏱️ Cronômetro iniciado — Xadrez" << -1;
 }
 
 void TestTimerNotifications::ongoingContent()
@@ -184,7 +184,7 @@ void TestTimerNotifications::ongoingContent()
     QCOMPARE(c.summary, summary);
     QCOMPARE(c.ticker, ticker);
     QCOMPARE(c.progress.value_or(-1), progress);
-    QCOMPARE(buttonsText(c.buttons), QStringLiteral("open_timer=Abrir Timer"));
+    QCOMPARE(buttonsText(c.buttons), QStringLiteral("open_timer=Abrir cronômetro"));
     QCOMPARE(c.payload, (NotificationPayload{{"action", "open_timer"}}));
     QCOMPARE(c.color, std::optional<QRgb>(notice.activity.color));
     QVERIFY(c.ongoing && !c.autoDismiss && !c.wakeUpScreen);
@@ -259,7 +259,7 @@ void TestTimerNotifications::completionContent()
     QCOMPARE(c->body, body);
     QCOMPARE(c->summary, summary);
     QCOMPARE(c->ticker, ticker);
-    QCOMPARE(buttonsText(c->buttons), QStringLiteral("open_timer=Abrir Timer dismiss=Dispensar(fecha)"));
+    QCOMPARE(buttonsText(c->buttons), QStringLiteral("open_timer=Abrir cronômetro dismiss=Dispensar(fecha)"));
     QCOMPARE(c->payload, (NotificationPayload{{"action", "open_timer"}}));
     QVERIFY(c->wakeUpScreen && c->autoDismiss && !c->ongoing && !c->progress);
     QCOMPARE(c->category, QStringLiteral("alarm"));
@@ -304,7 +304,7 @@ void TestTimerNotifications::buttonsTapAndCancels()
     ongoing.activity = activityOf(QStringLiteral("estudo"));
     ongoing.startedAtEpochMs = Clock::nowMs();
     timer.showOngoingTimer(ongoing);
-    // A tap and "Abrir Timer" open the timer and leave the running timer's notification in place.
+    // A tap and "Abrir cronômetro" open the timer and leave the running timer's notification in place.
     m_presenter->tap(100);
     m_presenter->press(100, QStringLiteral("open_timer"));
     QCOMPARE(actions.count(), 2);

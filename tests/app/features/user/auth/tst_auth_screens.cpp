@@ -77,6 +77,7 @@ private Q_SLOTS:
     void layoutFollowsTheWidth();
     void whileGoogleWaitsOnlyTheGuardianAndTermsWork();
     void enterRules();
+    void enterSubmitsSignUp();
     void modeSwitchKeepsWhatWasTyped();
     void invalidInputWarnsAndFocusesTheField();
     void recoveryFormFollowsTheWidth_data();
@@ -231,6 +232,24 @@ void TestAuthScreens::enterRules()
     QTest::keyClick(password, Qt::Key_Return);
     QTRY_VERIFY(page() == nullptr || page()->controller()->isLoading() || authGuardProvider().isLoggedIn());
     QTRY_COMPARE(appRouter().location(), QStringLiteral("/onboarding"));
+}
+
+void TestAuthScreens::enterSubmitsSignUp()
+{
+    open(QStringLiteral("/auth/signup"), QSize(1440, 900));
+    test::ToastLog toasts(m_nav.get());
+    QCOMPARE(page()->controller()->mode(), AuthMode::signup);
+    QLineEdit *email = namedEdit(page(), QStringLiteral("E-mail"));
+    QLineEdit *password = namedEdit(page(), QStringLiteral("Senha"));
+    email->setFocus();
+    QTest::keyClicks(email, QStringLiteral("nova@kelvra.test"));
+    QTest::keyClick(email, Qt::Key_Return);
+    QTRY_VERIFY(password->hasFocus());
+    QTest::keyClicks(password, QString::fromLatin1(LocalSession::kPassword));
+    QTest::keyClick(password, Qt::Key_Return);
+    // Sent as the button sends it: the account exists, or the mail to confirm it is on its way.
+    QTRY_VERIFY(!toasts.shown.empty() || authGuardProvider().isLoggedIn());
+    QVERIFY(!page() || !page()->controller()->isLoading() || authGuardProvider().isLoggedIn());
 }
 
 void TestAuthScreens::modeSwitchKeepsWhatWasTyped()

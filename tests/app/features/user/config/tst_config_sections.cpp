@@ -203,7 +203,7 @@ void TestConfigSections::aiHeldConfigWithoutRequest()
     QCOMPARE(block->permissionTiles().size(), 2);
     QCOMPARE(block->permissionTiles().at(0)->title(), QStringLiteral("Arquivar grupos do ciclo"));
     QCOMPARE(block->permissionTiles().at(1)->title(), QStringLiteral("Permissão concedida"));
-    QCOMPARE(block->permissionTiles().at(1)->subtitle(), QStringLiteral("A IA aplica sem perguntar. Toque para revogar."));
+    QCOMPARE(block->permissionTiles().at(1)->subtitle(), QStringLiteral("A IA aplica sem perguntar. Clique para revogar."));
     for (const auto &e : log.entries())
         QVERIFY2(!e.path.contains(QLatin1String("/ai/")), qPrintable(e.path));
     if (test::snapshotsWanted())
@@ -288,12 +288,12 @@ void TestConfigSections::birthDateRules_data()
     };
     QTest::newRow("loading") << true << Json() << "Carregando..." << "" << false;
     QTest::newRow("no information") << false << Json() << "Não informada" << "" << true;
-    QTest::newRow("no month") << false << info(0, 2, std::nullopt, 2010) << "Não informada" << "Você ainda pode alterar 2 vez(es) sem esperar." << true;
-    QTest::newRow("free changes left") << false << info(0, 1, 3, 2010) << "03/2010" << "Você ainda pode alterar 1 vez(es) sem esperar." << true;
+    QTest::newRow("no month") << false << info(0, 2, std::nullopt, 2010) << "Não informada" << "Você ainda pode alterar 2 vezes sem esperar." << true;
+    QTest::newRow("free changes left") << false << info(0, 1, 3, 2010) << "03/2010" << "Você ainda pode alterar 1 vez sem esperar." << true;
     QTest::newRow("no free change, no cooldown") << false << info(0, 0, 11, 2009) << "11/2009"
                                                  << "Alterações passam a ter intervalo de 35 dias." << true;
     QTest::newRow("12 days of cooldown") << false << info(12, 0, 11, 2009) << "11/2009"
-                                         << "Você poderá alterar de novo em 12 dia(s)." << false;
+                                         << "Você poderá alterar de novo em 12 dias." << false;
 }
 
 void TestConfigSections::birthDateRules()
@@ -353,7 +353,7 @@ void TestConfigSections::birthDateChangeAndRefusals()
         test::snapshotAt(&w.window, QStringLiteral("birth-date-editor-390"));
     // Each refusal's message, the editor left open with the choice.
     const QList<QPair<QString, QString>> refusals{
-        {QStringLiteral("cooldown"), QStringLiteral("Você já alterou sua data de nascimento. Tente de novo em 35 dia(s).")},
+        {QStringLiteral("cooldown"), QStringLiteral("Você já alterou sua data de nascimento. Tente de novo em 35 dias.")},
         {QStringLiteral("downgrade_not_allowed"), QStringLiteral("Não é possível trocar por uma data que diminua sua faixa etária.")},
         {QStringLiteral("guardian_supervised"), QStringLiteral("Sua conta é supervisionada: quem corrige a data é o seu responsável, no painel dele.")},
         {QStringLiteral("age_below_minimum"), QStringLiteral("O Kelvra é para quem tem 12 anos ou mais.")},

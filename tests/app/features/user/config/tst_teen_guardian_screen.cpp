@@ -384,7 +384,7 @@ void TestTeenGuardianScreen::failedMailCanBeResentAtOnce()
     QTRY_COMPARE(toasts.shown, QStringList{QStringLiteral("erro: ") + GuardianStatusService::messageFor(QStringLiteral("email_send_failed"))});
     AppMessage::dismissAll();
     TeenInviteCard *card = screen->inviteCard();
-    QTRY_COMPARE(card->statusText(), QStringLiteral("O e-mail para m***@kelvra.test não saiu. Toque em reenviar."));
+    QTRY_COMPARE(card->statusText(), QStringLiteral("O e-mail para m***@kelvra.test não saiu. Clique em reenviar."));
     QCOMPARE(test::newestMail(m_session, QStringLiteral("mae@kelvra.test")).link, QString());
     // A resend right away, which costs nothing of the two.
     QVERIFY(card->resendButton()->isEnabled());

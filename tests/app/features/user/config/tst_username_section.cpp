@@ -67,10 +67,10 @@ void TestUsernameSection::inputsNeverChecked_data()
     QTest::newRow("two characters") << "ab" << "Use pelo menos 3 caracteres.";
     QTest::newRow("a digit first") << "1abc" << "Comece com uma letra.";
     QTest::newRow("an underscore last") << "abc_" << "Termine com uma letra ou um número.";
-    QTest::newRow("two dots") << "a..b" << "Não junte dois pontos ou underscores.";
-    QTest::newRow("a dot and an underscore") << "a._b" << "Não junte dois pontos ou underscores.";
-    QTest::newRow("an accent") << "joão" << "Use só letras sem acento, números, pontos e underscores.";
-    QTest::newRow("a space inside") << "ana silva" << "Use só letras sem acento, números, pontos e underscores.";
+    QTest::newRow("two dots") << "a..b" << "Não junte dois pontos ou dois sublinhados.";
+    QTest::newRow("a dot and an underscore") << "a._b" << "Não junte dois pontos ou dois sublinhados.";
+    QTest::newRow("an accent") << "joão" << "Use só letras sem acento, números, pontos e sublinhados (_).";
+    QTest::newRow("a space inside") << "ana silva" << "Use só letras sem acento, números, pontos e sublinhados (_).";
     QTest::newRow("21 characters") << QString(21, QLatin1Char('a')) << "Use no máximo 20 caracteres.";
     QTest::newRow("blank") << "   " << "";
     QTest::newRow("the current one in capitals") << " NINA " << "Esse já é o seu username.";
@@ -167,13 +167,13 @@ void TestUsernameSection::refusedChanges_data()
     QTest::addColumn<Json>("reply");
     QTest::addColumn<QString>("message");
     QTest::newRow("cooldown with its days") << Json{{"success", false}, {"error", "cooldown"}, {"days_remaining", 3}}
-                                            << "Aguarde 3 dia(s) para trocar o username.";
+                                            << "Aguarde 3 dias para trocar o nome de usuário.";
     QTest::newRow("cooldown without days, none counted here") << Json{{"success", false}, {"error", "cooldown"}}
-                                                              << "Aguarde 7 dia(s) para trocar o username.";
-    QTest::newRow("taken") << Json{{"success", false}, {"error", "username_taken"}} << "Este username já está em uso.";
+                                                              << "Aguarde 7 dias para trocar o nome de usuário.";
+    QTest::newRow("taken") << Json{{"success", false}, {"error", "username_taken"}} << "Este nome de usuário já está em uso.";
     QTest::newRow("reserved") << Json{{"success", false}, {"error", "username_reserved"}} << "Esse nome de usuário é reservado.";
     QTest::newRow("invalid") << Json{{"success", false}, {"error", "invalid_username"}}
-                             << "Username inválido. Use 3-20 caracteres, começando com letra.";
+                             << "Nome de usuário inválido. Use 3 a 20 caracteres, começando com letra.";
     QTest::newRow("no code") << Json{{"success", false}} << "Erro ao trocar username. Tente novamente.";
     QTest::newRow("the call failed") << Json() << "Erro ao trocar username. Tente novamente.";
 }
@@ -222,7 +222,7 @@ void TestUsernameSection::sectionChangeAndRevert()
     QTest::keyClicks(section->form()->field(), QStringLiteral("Nina.Nova"));
     QVERIFY(section->controller()->isChecking());
     QTest::keyClick(section->form()->field(), Qt::Key_Return);
-    QTRY_VERIFY(toasts.shown.contains(QStringLiteral("ok: Username alterado para @nina.nova!")));
+    QTRY_VERIFY(toasts.shown.contains(QStringLiteral("ok: Nome de usuário alterado para @nina.nova!")));
     QCOMPARE(log.count(QStringLiteral("check_username_available")), 0);
     QCOMPARE(readString(log.bodies(QStringLiteral("update_profile_username")).front(), "p_new_username"), QStringLiteral("nina.nova"));
     QVERIFY(section->form()->field()->text().isEmpty());
@@ -240,7 +240,7 @@ void TestUsernameSection::sectionChangeAndRevert()
 
     // The way back is taken at once, during the cooldown, and the server agrees.
     test::tap(section->revertTile());
-    QTRY_VERIFY(toasts.shown.contains(QStringLiteral("ok: Username alterado para @nina!")));
+    QTRY_VERIFY(toasts.shown.contains(QStringLiteral("ok: Nome de usuário alterado para @nina!")));
     QTRY_COMPARE(section->usernameTile()->subtitle(), QStringLiteral("@nina"));
     QCOMPARE(section->revertTile()->title(), QStringLiteral("Voltar para @nina.nova"));
     UsernameController reread;

@@ -434,7 +434,7 @@ void TestGuardianPanelCards::usageBars_data()
 
     QTest::newRow("30 s, no limit: scale of ten minutes")
         << QList<qint64>{0, 30, 0} << std::optional<qint64>() << QList<qreal>{3, 7, 3} << QList<qreal>{0.15, 0.5, 1.0} << -1.0
-        << "Média de menos de 1 min nos 1 dias com uso.";
+        << "Média de menos de 1 min no único dia com uso.";
     QTest::newRow("a 30-minute limit over short days")
         << QList<qint64>{300, 450} << std::optional<qint64>(30) << QList<qreal>{140.0 * 300 / 1800, 140.0 * 450 / 1800}
         << QList<qreal>{0.5, 1.0} << 140.0 << "Média de 6 min nos 2 dias com uso. A linha laranja é o limite.";

@@ -466,8 +466,20 @@ void TestGuardianSignInScreens::codeSignInFromEmailToPanel()
     QCOMPARE(host->controller()->overview()->email, QStringLiteral("mae@kelvra.test"));
     QTRY_VERIFY(shownText(host).contains(QStringLiteral("@duda")));
 
-    // "Sair" brings the sign-in view back.
+    // "Sair" asks first: "Cancelar" keeps the panel, "Sair" in the dialog brings the
+    // sign-in view back.
     QVERIFY(clickNamed(host, QStringLiteral("Sair")));
+    CustomDialog *ask = nullptr;
+    QTRY_VERIFY((ask = host->window()->findChild<CustomDialog *>()));
+    QTRY_VERIFY(ui::ModalRoute::of(ask)->isVisible());
+    kelvra::test::clickWidget(ask->secondaryButton());
+    QTRY_VERIFY(!host->window()->findChild<CustomDialog *>());
+    QVERIFY(authGuardProvider().isLoggedIn());
+    QCOMPARE(home->shows(), GuardianHomeScreen::Shows::Panel);
+    QVERIFY(clickNamed(host, QStringLiteral("Sair")));
+    QTRY_VERIFY((ask = host->window()->findChild<CustomDialog *>()));
+    QTRY_VERIFY(ui::ModalRoute::of(ask)->isVisible());
+    kelvra::test::clickWidget(ask->primaryButton());
     QTRY_COMPARE(home->shows(), GuardianHomeScreen::Shows::SignIn);
 }
 

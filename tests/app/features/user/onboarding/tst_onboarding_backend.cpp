@@ -190,12 +190,21 @@ void TestOnboardingBackend::completionKeepsProfileAndChosenOlympiads()
     QVERIFY2(chosen.finished() && !chosen.failed(), qPrintable(chosen.error()));
     QCOMPARE(chosen.value().data.size(), size_t(2));
     QCOMPARE(readString(chosen.value().data[0], "olympiad_id"), QString::fromLatin1(kMandacaru));
+    // The first completion features the chosen olympiads on the profile, in their order.
+    const auto featured = [&client] {
+        auto settings = runTask(client.from(QStringLiteral("profile_settings")).select(QStringLiteral("featured_olympiads"))
+                                    .eq(QStringLiteral("user_id"), SupabaseBackend::currentUserId()).maybeSingle().execute());
+        return settings.finished() && !settings.failed() ? settings.value().data.value("featured_olympiads", Json()) : Json();
+    };
+    QCOMPARE(featured(), (Json::array({kMandacaru, kObmep})));
 
     // A later change replaces the choice rather than adding to it.
     answers["selected_olympics"] = Json::array({kObmep});
     QCOMPARE(outcomeOf(answers), QString());
     chosen = runTask(client.from(QStringLiteral("user_olympiad_preferences")).select(QStringLiteral("olympiad_id")).execute());
     QCOMPARE(chosen.value().data.size(), size_t(1));
+    // The profile's own list is the student's from then on.
+    QCOMPARE(featured(), (Json::array({kMandacaru, kObmep})));
 }
 
 // The profile row's identity columns and the chosen olympiads, in the order returned.

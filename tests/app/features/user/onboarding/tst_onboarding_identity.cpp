@@ -73,7 +73,7 @@ void TestOnboardingIdentityRules::reasons_data()
     QTest::addColumn<QString>("reason"); // "-" for none
     QTest::addColumn<QString>("message");
     QTest::newRow("reserved") << "reserved" << "Esse nome de usuário é reservado";
-    QTest::newRow("taken") << "taken" << "Username já em uso";
+    QTest::newRow("taken") << "taken" << "Nome de usuário já em uso";
     QTest::newRow("format") << "invalid_format" << "Letras, números, . e _ (sem repetição)";
     QTest::newRow("session") << "not_authenticated" << "Sessão expirada. Entre novamente";
     QTest::newRow("error") << "error" << "Erro ao verificar disponibilidade";

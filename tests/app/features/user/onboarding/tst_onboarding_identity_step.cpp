@@ -11,6 +11,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/page_switcher.h"
 #include "platform/ui/tokens.h"
+#include "platform/ui/wheel_guard.h"
 #include "support/local_session.h"
 #include "support/manual_timers.h"
 #include "support/multi_test.h"
@@ -21,6 +22,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace kelvra;
 using kelvra::test::LocalSession;
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void aFieldTheBackendRefusedHoldsItsMarkUntilItChanges();
     void restoredUsername_data();
     void restoredUsername();
+    void theWheelScrollsPastTheBirthLists();
     void pictures();
 
 private:
@@ -217,7 +221,7 @@ void TestOnboardingIdentityStep::refusalsShowUnderTheField()
     m_page->nameField()->setText(QStringLiteral("Íris"));
     m_page->usernameField()->setText(QStringLiteral("Tomado"));
     runOutTheWait();
-    QTRY_COMPARE(m_page->usernameField()->lineText(), QStringLiteral("Username já em uso"));
+    QTRY_COMPARE(m_page->usernameField()->lineText(), QStringLiteral("Nome de usuário já em uso"));
     QCOMPARE(m_page->usernameField()->lineColor(), QColor(ui::color::Danger));
     QVERIFY(!m_controller->identityValid());
 
@@ -331,6 +335,33 @@ void TestOnboardingIdentityStep::restoredUsername()
         QCOMPARE(m_page->usernameField()->mark(), IdentityField::Mark::None);
         QCOMPARE(log.count(QStringLiteral("rpc/check_username_available")), 0);
     }
+}
+
+// The page scrolling past the birth lists under the pointer leaves the chosen month and
+// year as they are; a list with focus still takes the wheel.
+void TestOnboardingIdentityStep::theWheelScrollsPastTheBirthLists()
+{
+    ui::WheelGuard::install();
+    openPage(QDate(2026, 5, 4), 390, 500);
+    choose(m_page->monthList(), 5);
+    choose(m_page->yearList(), 2010);
+    m_page->nameField()->setFocus(Qt::OtherFocusReason);
+    const auto turn = [](QWidget *w) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e); // as the window system delivers it: it may go on to the parents
+        qApp->notify(w, &e);
+    };
+    for (BirthDropdown *list : {m_page->monthList(), m_page->yearList()}) {
+        const std::optional<int> before = list->value();
+        for (int i = 0; i < 3; ++i)
+            turn(list);
+        QCOMPARE(list->value(), before);
+        QVERIFY(!list->hasFocus());
+    }
+    m_page->monthList()->setFocus(Qt::TabFocusReason);
+    turn(m_page->monthList());
+    QCOMPARE(m_page->monthList()->currentIndex() != m_page->monthList()->findData(5), true);
 }
 
 void TestOnboardingIdentityStep::pictures()

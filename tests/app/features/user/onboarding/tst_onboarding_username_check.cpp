@@ -76,14 +76,14 @@ void TestOnboardingUsernameCheck::anOlderAnswerChangesNothing()
     QTRY_COMPARE(log.to(QStringLiteral("rpc/check_username_available")).size(), size_t(2));
     QTRY_VERIFY(!check.isChecking());
     QCOMPARE(check.available(), std::optional<bool>(true));
-    QVERIFY2(!seen.contains(QStringLiteral("Username já em uso")), qPrintable(seen.join(u'|')));
+    QVERIFY2(!seen.contains(QStringLiteral("Nome de usuário já em uso")), qPrintable(seen.join(u'|')));
 }
 
 void TestOnboardingUsernameCheck::refusalsReadAsTheStudentSeesThem_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("taken") << "Tomado" << "Username já em uso";
+    QTest::newRow("taken") << "Tomado" << "Nome de usuário já em uso";
     QTest::newRow("reserved") << "admin" << "Esse nome de usuário é reservado";
 }
 

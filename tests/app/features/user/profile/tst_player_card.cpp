@@ -12,6 +12,8 @@
 #include "features/user/profile/player_card/player_card_controller.h"
 #include "features/user/profile/player_card/player_card_entry_banner.h"
 #include "features/user/profile/player_card/player_card_screen.h"
+#include "core/auth/profile_links.h"
+#include "core/qr/kelvra_qr_code.h"
 #include "core/widgets/player_card/player_card_widget.h"
 #include "platform/async/async.h"
 #include "platform/system/save_file_dialog.h"
@@ -448,6 +450,26 @@ private Q_SLOTS:
                  QStringLiteral("https://kelvra.com.br/profile/ana.b"));
         QCOMPARE(PlayerCardWidget::profileAddressFor(QStringLiteral("https://kelvra.com.br"), QStringLiteral("a b/../c?d")),
                  QStringLiteral("https://kelvra.com.br/profile/a%20b%2F..%2Fc%3Fd"));
+    }
+
+    // Without a site the card's QR carries the profile's app link, and that link opens the
+    // profile; links of another shape or a username the rule refuses open nothing.
+    void theCardsQrWithoutASite()
+    {
+        PlayerCardWidget card(newcomer(), QString());
+        const QString link = ProfileLinks::appLinkFor(newcomer().username);
+        QVERIFY(!link.isEmpty());
+        QCOMPARE(card.profileAddress(), link);
+        auto *qr = card.findChild<KelvraQrCode *>();
+        QVERIFY(qr);
+        QCOMPARE(qr->options().data, link);
+        QVERIFY(!qr->matrix().isEmpty());
+        QCOMPARE(ProfileLinks::locationOf(QUrl(link)), std::optional<QString>(QStringLiteral("/profile/") + newcomer().username));
+        for (const char *other : {"com.kelvra.prod://profile/", "com.kelvra.prod://profile/a..b", "com.kelvra.prod://profile/ana?x=1",
+                                  "com.kelvra.prod://profile/ana/extra", "https://kelvra.com.br/profile/ana",
+                                  "com.kelvra.prod://simulations/ana"})
+            QVERIFY2(!ProfileLinks::locationOf(QUrl(QString::fromLatin1(other))), other);
+        QCOMPARE(ProfileLinks::appLinkFor(QStringLiteral("a b")), QString());
     }
 
     // The first frame is the loading view; a failure shows its message and retries; the

@@ -284,6 +284,35 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
     }
 
+    // A name typed and not sent with "Alterar" goes with "Salvar"; a refused one stops the
+    // save with the field as typed and its reason, and nothing is called saved.
+    void salvarSendsATypedName()
+    {
+        ProfileWorld w;
+        QVERIFY(w.start());
+        auto holder = openEditor(1440);
+        ProfileEditScreen *screen = holder->screen;
+        QTRY_VERIFY(!screen->controller()->loading());
+        screen->nameField()->setText(QStringLiteral("X"));
+        screen->bioField()->setPlainText(QStringLiteral("Rumo à OBMEP."));
+        QVERIFY(screen->savable());
+        QVERIFY(runTask(screen->save()).finished());
+        QVERIFY(!screen->isLeaving());
+        QCOMPARE(screen->nameField()->text(), QStringLiteral("X"));
+        QCOMPARE(screen->controller()->name(), QStringLiteral("Aluno eu_mesmo"));
+
+        screen->nameField()->setText(QStringLiteral("Ana Lima"));
+        QVERIFY(runTask(screen->save()).finished());
+        QVERIFY(screen->isLeaving());
+        QCOMPARE(screen->controller()->name(), QStringLiteral("Ana Lima"));
+        ProfilePageService::instance().clearCache();
+        auto settings = runTask(ProfilePageService::instance().getSettings());
+        QVERIFY(settings.finished() && settings.value().has_value());
+        QCOMPARE(settings.value()->previousName, std::optional<QString>(QStringLiteral("Aluno eu_mesmo")));
+        AppMessage::dismissAll();
+        QCoreApplication::processEvents();
+    }
+
     // The bio and a visibility switch changed on the page and saved with "Salvar": the
     // window says "Perfil salvo" and another student sees the bio and not the section.
     void savedBioAndVisibilityReachTheVisitor()

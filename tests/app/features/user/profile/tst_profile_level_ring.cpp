@@ -316,7 +316,8 @@ private Q_SLOTS:
         QTest::newRow("59.99 orange") << qint64(8) << 59.99 << QColor(0xFFFFA726) << 0.5999;
         QTest::newRow("40 orange") << qint64(8) << 40.0 << QColor(0xFFFFA726) << 0.4;
         QTest::newRow("39.9 red") << qint64(8) << 39.9 << QColor(0xFFEF5350) << 0.399;
-        QTest::newRow("4 attempts: grey at 6 %") << qint64(4) << 100.0 << QColor(0xFF808080) << 0.06;
+        QTest::newRow("4 attempts: grey, still whole at 100") << qint64(4) << 100.0 << QColor(0xFF808080) << 1.0;
+        QTest::newRow("2 attempts: grey, half at 50") << qint64(2) << 50.0 << QColor(0xFF808080) << 0.5;
         QTest::newRow("over 100 clamps") << qint64(9) << 130.0 << QColor(0xFF4CAF50) << 1.0;
     }
     void barColourComesFromTheExactAccuracy()

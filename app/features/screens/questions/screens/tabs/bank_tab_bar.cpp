@@ -25,7 +25,7 @@ QString bankTabLabel(BankTab tab, bool large)
 {
     if (tab == BankTab::enem)
         return QStringLiteral("ENEM");
-    return large ? QStringLiteral("Olimpíadas") : QStringLiteral("OLIMPIADAS");
+    return large ? QStringLiteral("Olimpíadas") : QStringLiteral("OLIMPÍADAS");
 }
 
 TabBarLook BankTabBar::look(bool large) const

@@ -4,7 +4,7 @@
 // 1280 wide) on large ones, both in the bank's palette. With fewer than two visible tabs
 // it draws nothing and takes no height.
 //
-//   narrow:  🏆 OLIMPIADAS   🎓 ENEM          large:  ╭────────────╮ ╭──────╮
+//   narrow:  🏆 OLIMPÍADAS   🎓 ENEM          large:  ╭────────────╮ ╭──────╮
 //            ━━━━━━━━━━━━                             │🏆 Olimpíadas│ │🎓 ENEM│
 //                                                     ╰────────────╯ ╰──────╯
 
@@ -22,7 +22,7 @@ using BankMobileTabBar = MobileTabBar;
 using BankDesktopSegmented = SegmentedTabs;
 
 [[nodiscard]] char32_t bankTabGlyph(BankTab tab);
-// "OLIMPIADAS" / "ENEM" on the narrow form, "Olimpíadas" / "ENEM" on the large one.
+// "OLIMPÍADAS" / "ENEM" on the narrow form, "Olimpíadas" / "ENEM" on the large one.
 [[nodiscard]] QString bankTabLabel(BankTab tab, bool large);
 
 class BankTabBar : public QuestionsThemedView {

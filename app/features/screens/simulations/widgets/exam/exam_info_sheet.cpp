@@ -369,7 +369,7 @@ ExamInfoSheet::ExamInfoSheet(SimulationExamController *controller, std::function
     auto *header = new QHBoxLayout;
     header->setSpacing(ui::space::Gap);
     header->addWidget(new ui::IconGlyphView(ui::IconGlyph{kSheetInfoGlyph, kSheetHeaderGlyph, ui::color::Accent.color()}));
-    header->addWidget(infoSheetLabel(QStringLiteral("Detalhes da Prova"), kSheetTitle, ui::color::TextPrimary), 1);
+    header->addWidget(infoSheetLabel(QStringLiteral("Detalhes da prova"), kSheetTitle, ui::color::TextPrimary), 1);
     auto *close = new ExamActionButton({.label = QString(), .glyph = kSheetCloseGlyph, .fill = QColor(), .text = ui::color::TextBody.color(),
                                         .height = ui::space::Px40});
     close->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -414,7 +414,7 @@ ExamInfoSheet::ExamInfoSheet(SimulationExamController *controller, std::function
         pal.setColor(QPalette::Window, ui::color::Hairline.color());
         divider->setPalette(pal);
         column->addWidget(divider);
-        m_submit = sheetSubmitButton(QStringLiteral("Finalizar Simulado"), kSheetSubmitHeight);
+        m_submit = sheetSubmitButton(QStringLiteral("Finalizar simulado"), kSheetSubmitHeight);
         m_submit->onPressed = [self, onSubmit] {
             // Closed first, so what the hand-in shows lies over the exam.
             if (self)

@@ -4,13 +4,13 @@
 // windows show it as a bottom sheet (ExamInfoSheet), wide ones as a desktop dialog
 // (ExamInfoSheet::dialog); the two differ in the capitals of their title and button.
 //
-//   ┌ Detalhes da Prova ─────────── × ┐   stats: two columns of cards, 12 px apart
+//   ┌ Detalhes da prova ─────────── × ┐   stats: two columns of cards, 12 px apart
 //   │ [TEMPO RESTANTE] [RESPONDIDAS]   │   grid: 44 px cells (40 below 600 px), 8 apart
 //   │ [EM BRANCO]      [PARA REVISAR]  │
 //   │ QUESTÕES  ▢▢▢▢▢▢▢▢               │
 //   │ ■ Atual ■ Respondida ■ Em branco │
 //   │ ───────────────────────────────  │
-//   │ [   Finalizar Simulado        ]  │
+//   │ [   Finalizar simulado        ]  │
 //   └──────────────────────────────────┘
 
 #include "features/screens/simulations/widgets/exam/exam_action_button.h"

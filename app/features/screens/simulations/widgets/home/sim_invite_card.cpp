@@ -66,11 +66,19 @@ QString SimInviteCard::headlineOf(const RoomInvite &invite)
 
 QString SimInviteCard::detailsOf(const RoomInvite &invite)
 {
-    return QStringList{invite.title,
-                       QString::number(invite.questionCount) + (invite.questionCount == 1 ? QStringLiteral(" questão") : QStringLiteral(" questões")),
-                       simDurationLabel(invite.durationSeconds),
-                       QStringLiteral("%1/%2 na sala").arg(invite.membersCount).arg(invite.maxMembers)}
-        .join(QStringLiteral(" · "));
+    // A room's automatic title already names its count and time ("OBMEP · 5 questões ·
+    // 30min"): each is said once.
+    const QString dot = QStringLiteral(" · ");
+    const QStringList titled = invite.title.split(dot);
+    QStringList parts{invite.title};
+    const QStringList facts{QString::number(invite.questionCount)
+                                + (invite.questionCount == 1 ? QStringLiteral(" questão") : QStringLiteral(" questões")),
+                            simDurationLabel(invite.durationSeconds)};
+    for (const QString &fact : facts)
+        if (!titled.contains(fact))
+            parts << fact;
+    parts << QStringLiteral("%1/%2 na sala").arg(invite.membersCount).arg(invite.maxMembers);
+    return parts.join(dot);
 }
 
 SimInviteCard::SimInviteCard(const Responsive &r, RoomInvite invite, std::function<void()> onOpen, std::function<void()> onDismiss,

@@ -261,7 +261,7 @@ result_strip::Layout ResultQuestionStrip::currentLayout() const
 QString ResultQuestionStrip::subtitle() const
 {
     return m_reference.any() ? QStringLiteral("Errou junto com a sala ou só você? A barra conta.")
-                             : QStringLiteral("Toque numa questão para ver no gabarito.");
+                             : QStringLiteral("Clique numa questão para ver no gabarito.");
 }
 
 QStringList ResultQuestionStrip::legend() const

@@ -1,5 +1,7 @@
 #include "features/screens/study_cycle/dashboard/views/dashboard_desktop_view.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/motion/app_entrance.h"
 #include "core/utils/responsive.h"
 #include "core/widgets/content_shell.h"
@@ -119,7 +121,7 @@ DashboardDesktopView::DashboardDesktopView(StudyCycleDashboardController *c, con
     // Row 2: consistency, full width.
     col->addWidget(new CddRow(cycleDashCard(cycledashglyph::CalendarDays, QStringLiteral("Consistência"), green,
                                                  new ConsistencyHeatmap(d.days, d.rangeFrom, d.today, true, openDay),
-                                                 QString::number(d.summary.activeDays) + QStringLiteral(" dias com estudo · clique num dia"),
+                                                 counted(d.summary.activeDays, QStringLiteral("dia"), QStringLiteral("dias")) + QStringLiteral(" com estudo · clique num dia"),
                                                  true),
                                    1));
 

@@ -1,5 +1,7 @@
 #include "features/screens/study_cycle/dashboard/views/dashboard_mobile_view.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/motion/app_entrance.h"
 #include "core/utils/responsive.h"
 #include "core/widgets/dashboard/dash_card.h"
@@ -130,7 +132,7 @@ DashboardMobileView::DashboardMobileView(StudyCycleDashboardController *c, const
     };
     add(cycleDashCard(cycledashglyph::CalendarDays, QStringLiteral("Consistência"), green,
                       new ConsistencyHeatmap(d.days, d.rangeFrom, d.today, false, openDay),
-                      QString::number(d.summary.activeDays) + QStringLiteral(" dias com estudo no período"), false, 120));
+                      counted(d.summary.activeDays, QStringLiteral("dia"), QStringLiteral("dias")) + QStringLiteral(" com estudo no período"), false, 120));
     add(cycleDashCard(cycledashglyph::Columns, QStringLiteral("Meta x realizado"), gold, new AdherenceChart(d.weeks, false, openWeek),
                       QStringLiteral("toque numa semana para ver o detalhe"), false, 120));
     if (const DashPace *pace = d.nearestDeadline())

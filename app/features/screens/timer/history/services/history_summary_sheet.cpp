@@ -1,6 +1,7 @@
 // "Resumo": the title and subtitle, four metric cards, the quick reading, the activity
 // and tag tables and the two notes, cell by cell.
 
+#include "core/utils/counted_word.h"
 #include "features/screens/timer/history/services/history_workbook_sheets.h"
 #include "features/screens/timer/history/services/history_workbook_texts.h"
 
@@ -116,7 +117,7 @@ void buildSummarySheet(WorkbookWriter &out, XlsxWorksheet &sheet, const ExportDa
     for (const SummaryCard &card :
          {SummaryCard{0, kBlue, QStringLiteral("Tempo total"), formatMinutes(stats.totalMinutes), formatHours(stats.totalMinutes)},
           SummaryCard{2, kGreen, QStringLiteral("Sessoes"), QString::number(stats.totalSessions),
-                      QString::number(stats.uniqueDays) + QStringLiteral(" dias ativos")},
+                      counted(stats.uniqueDays, QStringLiteral("dia ativo"), QStringLiteral("dias ativos"))},
           SummaryCard{4, kOrange, QStringLiteral("Media/sessao"), formatMinutes(stats.averageMinutes), QStringLiteral("ritmo medio")},
           SummaryCard{6, kViolet, QStringLiteral("Maior sessao"), formatMinutes(stats.longestSessionMinutes),
                       QStringLiteral("melhor bloco")}})

@@ -1,5 +1,7 @@
 #include "features/screens/timer/history/views/focus_dashboard_views.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/motion/app_entrance.h"
 #include "core/utils/dash_formats.h"
 #include "core/utils/responsive.h"
@@ -54,10 +56,10 @@ QString focusChartSubtitle(const FocusDashboard &d)
 
 QString focusConsistencySubtitle(const FocusDashboard &d, bool compact)
 {
-    const QString days = QString::number(d.heatmap.size());
+    const QString days = counted(d.heatmap.size(), QStringLiteral("dia"), QStringLiteral("dias"));
     if (compact)
-        return days + QStringLiteral(" dias com foco em 12 meses");
-    QString s = days + QStringLiteral(" dias com foco nos últimos 12 meses");
+        return days + QStringLiteral(" com foco em 12 meses");
+    QString s = days + QStringLiteral(" com foco nos últimos 12 meses");
     if (d.records.currentStreak >= 1)
         s += QStringLiteral(" · ") + QString::number(d.records.currentStreak) + QStringLiteral(" seguidos agora");
     return s;

@@ -31,7 +31,6 @@ constexpr ui::Rgba kPerfSliceFew = ui::color::TextMuted;
 constexpr double kPerfGoodFrom = 80;
 constexpr double kPerfFairFrom = 60;
 constexpr double kPerfWeakFrom = 40;
-constexpr double kPerfFewFraction = 0.06;
 constexpr double kPerfVerdictBorderOpacity = 0.25;
 constexpr double kPerfBarFillStartOpacity = 0.65;
 constexpr int kPerfSectionGap = ui::space::Gap;
@@ -243,7 +242,9 @@ QColor sliceBarColor(const PerformanceSlice &slice)
 
 double sliceBarFraction(const PerformanceSlice &slice)
 {
-    const double f = slice.isSignificant() ? slice.accuracyPct / 100.0 : kPerfFewFraction;
+    // Proportional whatever the attempts, so 100 % and 50 % never look alike; few attempts
+    // show in grey (sliceBarColor).
+    const double f = slice.accuracyPct / 100.0;
     return std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0;
 }
 

@@ -153,7 +153,7 @@ EmblemPicker::EmblemPicker(bool desktop, QStringList pinned, int slots, QWidget 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ui::space::GapLarge);
     if (!desktop)
-        column->addWidget(new BoardText(QStringLiteral("Toque na ordem em que quer mostrar."), ProfileType::body(kEmblemPickerIntro), 0));
+        column->addWidget(new BoardText(QStringLiteral("Clique na ordem em que quer mostrar."), ProfileType::body(kEmblemPickerIntro), 0));
     auto *pages = new QWidget;
     m_stack = new QStackedLayout(pages);
     auto *spinnerPage = new QWidget;
@@ -200,7 +200,7 @@ QWidget *EmblemPicker::build(bool desktop, QStringList pinned, int slots)
     options.icon = kEmblemPickerRankGlyph;
     options.accent = ui::color::Gold;
     options.title = QStringLiteral("Sua vitrine");
-    options.subtitle = QStringLiteral("Toque na ordem em que quer mostrar");
+    options.subtitle = QStringLiteral("Clique na ordem em que quer mostrar");
     options.body = picker;
     options.actions = {picker->confirmButton()};
     options.footerLeading = EditorShell::footerLeading(picker->counter());

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void cacheDropsTheEntryUsedLongestAgo();
     void viewsShareTheBuiltContentAndFollowTheScope();
     void markdownTextsLoseTheirImagesWhenImagesAreOff();
+    void plainFormulasReadAsTextAndChemistryUpright();
 };
 
 void TestQuestionStatement::heavyMath_data()
@@ -217,4 +218,25 @@ void TestQuestionStatement::markdownTextsLoseTheirImagesWhenImagesAreOff()
 }
 
 KELVRA_TEST_CLASS(TestQuestionStatement)
+
+// In running text (Today's question of the day, the bank) "$18$" is the text "18" and
+// "$H_2O$" a formula, set upright by the typesetter.
+void TestQuestionStatement::plainFormulasReadAsTextAndChemistryUpright()
+{
+    const QString text = QStringLiteral("Em $18$ g de $H_2O$ há $x^2$ mols.");
+    const auto content = QuestionStatementCache::instance().get(keyFor(text));
+    QCOMPARE(content->blocks.size(), std::size_t(1));
+    const QString flowText = content->blocks.front().flow->text();
+    // A formula keeps its source for copying ("$…$"); the number became plain text.
+    QVERIFY(flowText.contains(QStringLiteral("18")));
+    QVERIFY(!flowText.contains(QStringLiteral("$18$")));
+    QVERIFY(flowText.contains(QStringLiteral("$H_2O$")));
+    if (const QByteArray folder = qgetenv("KELVRA_SNAPSHOT_DIR"); !folder.isEmpty()) {
+        test::BankHost host(420);
+        auto *statement = host.place(new QuestionStatement(text, {}));
+        QTRY_VERIFY(statement->width() > 0);
+        (void)statement->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/plain-formulas.png"));
+    }
+}
+
 #include "tst_question_statement.moc"

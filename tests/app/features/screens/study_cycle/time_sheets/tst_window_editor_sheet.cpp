@@ -93,13 +93,13 @@ private Q_SLOTS:
             << "empty" << "60+" << "" << ""
             << "Seg 1140-1230, Ter 1140-1230, Qua 1140-1230, Qui 1140-1230, Sex 1140-1230"
             << "Seg 1h30, Ter 1h30, Qua 1h30, Qui 1h30, Sex 1h30"
-            << "No cadastro você disse que tem uns 1h30 por dia. Já deixamos isso como ponto de partida."
+            << "No cadastro você disse que tem cerca de 1h30 por dia. Já deixamos isso como ponto de partida."
             << "Meu tempo (1h30, seg a sex)" << "7h30 por semana" << 0;
         QTest::newRow("new user, 2+ fetched")
             << "empty" << "" << "2+" << ""
             << "Seg 1140-1320, Ter 1140-1320, Qua 1140-1320, Qui 1140-1320, Sex 1140-1320"
             << "Seg 3h, Ter 3h, Qua 3h, Qui 3h, Sex 3h"
-            << "No cadastro você disse que tem uns 3h por dia. Já deixamos isso como ponto de partida."
+            << "No cadastro você disse que tem cerca de 3h por dia. Já deixamos isso como ponto de partida."
             << "Meu tempo (3h, seg a sex)" << "15h por semana" << 1;
         QTest::newRow("new user, an answer of no known kind")
             << "empty" << "" << "muito" << "" << "" << "" << "" << "Manhã (2h)" << "Nenhum horário marcado" << 1;
@@ -107,12 +107,12 @@ private Q_SLOTS:
             << "empty" << "" << "30-60" << "preset:Noite (3h)"
             << "Seg 1140-1320, Ter 1140-1320, Qua 1140-1320, Qui 1140-1320, Sex 1140-1320"
             << "Seg 1h, Ter 1h, Qua 1h, Qui 1h, Sex 1h"
-            << "No cadastro você disse que tem uns 1h por dia. Já deixamos isso como ponto de partida."
+            << "No cadastro você disse que tem cerca de 1h por dia. Já deixamos isso como ponto de partida."
             << "Meu tempo (1h, seg a sex)" << "15h por semana" << 1;
         QTest::newRow("late 15-30 after an amount: only the windows filled")
             << "empty" << "" << "15-30" << "flexible:0:30"
             << "Seg 1140-1170, Ter 1140-1170, Qua 1140-1170, Qui 1140-1170, Sex 1140-1170" << "Dom 30min"
-            << "No cadastro você disse que tem uns 30min por dia. Já deixamos isso como ponto de partida."
+            << "No cadastro você disse que tem cerca de 30min por dia. Já deixamos isso como ponto de partida."
             << "Meu tempo (30min, seg a sex)" << "30min por semana" << 1;
         QTest::newRow("flexible minutes only, the day starting at 23:00")
             << "availability" << "2+" << "" << "" << "Seg 1380-1440, Qua 1380-1440" << "Seg 2h, Qua 1h" << ""

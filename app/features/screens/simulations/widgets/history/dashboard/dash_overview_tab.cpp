@@ -150,7 +150,7 @@ QWidget *ovRecent(const QList<RecentSimulation> &list, const Responsive &rs)
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(int(rs.space(ui::space::GapSmall)));
-    col->addWidget(new StatsPanelHeader(QStringLiteral("Últimos simulados"), QStringLiteral("Toque para abrir a análise"), kOvClock,
+    col->addWidget(new StatsPanelHeader(QStringLiteral("Últimos simulados"), QStringLiteral("Clique para abrir a análise"), kOvClock,
                                         kOvBlue.color()));
     for (int i = 0; i < list.size(); ++i)
         col->addWidget(new SimEntrance(new dash::RecentTile(list.at(i)), i));

@@ -443,6 +443,13 @@ private Q_SLOTS:
         many.questionCount = 15;
         many.durationSeconds = 5400;
         QCOMPARE(SimInviteCard::detailsOf(many), QStringLiteral("Simulado · 15 questões · 1h30 · 2/4 na sala"));
+        // A rematch of a room with an automatic title says its count and time once.
+        RoomInvite titled = plain;
+        titled.title = QStringLiteral("OBMEP · 5 questões · 30min");
+        titled.questionCount = 5;
+        QCOMPARE(SimInviteCard::detailsOf(titled), QStringLiteral("OBMEP · 5 questões · 30min · 2/4 na sala"));
+        titled.title = QStringLiteral("Duelo · OBF · 30min");
+        QCOMPARE(SimInviteCard::detailsOf(titled), QStringLiteral("Duelo · OBF · 30min · 5 questões · 2/4 na sala"));
         int opened = 0;
         int dismissed = 0;
         SimInviteCard card(kHubPhone, plain, [&opened] { ++opened; }, [&dismissed] { ++dismissed; });

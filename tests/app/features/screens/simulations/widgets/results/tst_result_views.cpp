@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(first->parentWidget()->height(), tileHeight);
         QCOMPARE(strip->legend(), QStringList({"Certa", "Errada", "Em branco"}) + legendExtra);
         QCOMPARE(strip->subtitle(), expected || room ? QStringLiteral("Errou junto com a sala ou só você? A barra conta.")
-                                                     : QStringLiteral("Toque numa questão para ver no gabarito."));
+                                                     : QStringLiteral("Clique numa questão para ver no gabarito."));
         // A strip shown again asks again; a reply arriving while hidden is dropped.
         strip->hide();
         strip->show();
