@@ -354,6 +354,10 @@ QStringList faultsOf(const QuestionBank &bank)
             faults << e.seedKey + QStringLiteral(": not five alternatives with one right");
         if (pointsAtAFigure(e.context + QLatin1Char(' ') + e.introduction) && !carriesAFigure(e.context, e.files))
             faults << e.seedKey + QStringLiteral(": names a figure it does not carry");
+        // "Texto I" announces a second text to read it against.
+        static const QRegularExpression firstText(QStringLiteral("\\bTexto I\\b(?!I)"));
+        if (e.context.contains(firstText) && !e.context.contains(QStringLiteral("Texto II")))
+            faults << e.seedKey + QStringLiteral(": a Texto I without a Texto II");
         if (e.solution.trimmed().isEmpty())
             faults << e.seedKey + QStringLiteral(": no solution");
         else if (answer && !reaches(e.solution, *answer))
@@ -526,6 +530,15 @@ void TestQuestionBankSeed::seedCheckCatchesFaults_data()
         << QString() << QString(enem).replace(QStringLiteral("( ) 4.\n"), QStringLiteral("( ) 40.\n")) << QStringLiteral("out of ascending order");
     QTest::newRow("ENEM key given away by the longest alternative")
         << QString() << longestRightItems() << QStringLiteral("ENEM key: the right alternative is the longest in 100 %");
+    QTest::newRow("ENEM item with a Texto I alone")
+        << QString() << QString(enem).replace(QStringLiteral("Uma receita leva"), QStringLiteral("**Texto I**\n\nUma receita leva"))
+        << QStringLiteral("a Texto I without a Texto II");
+    QTest::newRow("ENEM item with two texts")
+        << QString()
+        << QString(enem).replace(QStringLiteral("Uma receita leva 3 ovos para cada 2 xícaras de farinha.\n"),
+                                 QStringLiteral("**Texto I**\n\nUma receita leva 3 ovos para cada 2 xícaras de farinha.\n\n"
+                                                "**Texto II**\n\nA farinha vem em xícaras de 120 gramas.\n"))
+        << QString();
     QTest::newRow("ENEM item with four alternatives")
         << QString() << QString(enem).replace(QStringLiteral("( ) 18.\n"), QString()) << QStringLiteral("not five alternatives");
 }
