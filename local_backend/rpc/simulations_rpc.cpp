@@ -995,12 +995,20 @@ Json simAnswerKey(RpcCall &call)
         for (const Json &a : readArray(payload, "alternatives"))
             alternatives.push_back(Json{{"id", readString(a, "id")}, {"letter", QString(QChar(u'A' + index++))},
                                         {"text", readString(a, "text")}, {"image_url", a.value("image_url", Json())}});
+        // The statement's own figures: an olympiad question's assets, an ENEM item's files.
+        Json files = Json::array();
+        for (const Json &a : readArray(payload, "assets"))
+            files.push_back(readString(a, "url"));
+        for (const Json &f : readArray(payload, "files"))
+            if (f.is_string())
+                files.push_back(f);
         questions.push_back(withFigureAddresses(call, Json{{"question_number", readInt(q, "question_order")},
                                  {"question_id", readString(q, "question_id")},
                                  {"discipline", payload.value("discipline", Json())},
                                  {"year", payload.value("year", Json())},
                                  {"context", payload.value("statement", Json())},
                                  {"solution", simSolutionOf(call.db, readString(q, "source"), readString(q, "question_id"))},
+                                 {"files", files},
                                  {"alternatives", alternatives},
                                  {"selected_answer", q.value("choice", Json())},
                                  {"correct_answer", readString(q, "correct_id")},

@@ -1,5 +1,7 @@
 #include "core/models/practice_snapshot.h"
 
+#include "core/app/bank_claims.h"
+
 #include <QTime>
 #include <algorithm>
 
@@ -25,17 +27,20 @@ QDateTime practiceMidnight(QDate day)
 
 const QList<PracticeQuickStart> &practiceQuickStarts()
 {
-    static const QList<PracticeQuickStart> starts{
-        {QStringLiteral("Relâmpago"), QStringLiteral("Simulado curto, contra o relógio"), kQuickLightningGlyph, 0xFFE8A93A,
-         QStringLiteral("/simulations/config?solo=true&mode=lightning")},
-        {QStringLiteral("Prova oficial"), QStringLiteral("Uma prova inteira, do jeito que caiu"), kQuickOfficialGlyph, 0xFF6B9BF2,
-         QStringLiteral("/simulations/config?solo=true&mode=official")},
-        {QStringLiteral("Duelo"), QStringLiteral("Você contra um amigo"), kQuickDuelGlyph, 0xFFE57399,
-         QStringLiteral("/simulations/config?mode=duel")},
-        {QStringLiteral("Simulado ENEM"), QStringLiteral("Por área, cronometrado"), kToolEnemGlyph, 0xFF4FC3D9,
-         QStringLiteral("/simulations/config?solo=true&type=enem")},
+    const auto startsWith = [](const QString &wholeName, const QString &wholeLine) {
+        return QList<PracticeQuickStart>{
+            {QStringLiteral("Relâmpago"), QStringLiteral("Simulado curto, contra o relógio"), kQuickLightningGlyph, 0xFFE8A93A,
+             QStringLiteral("/simulations/config?solo=true&mode=lightning")},
+            {wholeName, wholeLine, kQuickOfficialGlyph, 0xFF6B9BF2, QStringLiteral("/simulations/config?solo=true&mode=official")},
+            {QStringLiteral("Duelo"), QStringLiteral("Você contra um amigo"), kQuickDuelGlyph, 0xFFE57399,
+             QStringLiteral("/simulations/config?mode=duel")},
+            {QStringLiteral("Simulado ENEM"), QStringLiteral("Por área, cronometrado"), kToolEnemGlyph, 0xFF4FC3D9,
+             QStringLiteral("/simulations/config?solo=true&type=enem")},
+        };
     };
-    return starts;
+    static const QList<PracticeQuickStart> real = startsWith(QStringLiteral("Prova oficial"), QStringLiteral("Uma prova inteira, do jeito que caiu"));
+    static const QList<PracticeQuickStart> model = startsWith(QStringLiteral("Prova modelo"), QStringLiteral("Uma prova inteira, no formato oficial"));
+    return BankClaims::writtenForKelvra() ? model : real;
 }
 
 QList<PracticeTool> practiceTools(const PracticeStatLines &lines, const std::function<bool(MaintenanceFeature)> &isFeatureDown,
@@ -48,9 +53,13 @@ QList<PracticeTool> practiceTools(const PracticeStatLines &lines, const std::fun
     };
     QList<PracticeTool> tools{
         {QStringLiteral("questions"), QStringLiteral("Banco de questões"),
-         QStringLiteral("Milhares de questões reais: OBMEP, OBA, OBI e mais."), kToolQuestionsGlyph, 0xFF6B9BF2,
+         BankClaims::writtenForKelvra() ? QStringLiteral("Questões inéditas no estilo da OBMEP, OBA, OBI e mais.")
+                                        : QStringLiteral("Milhares de questões reais: OBMEP, OBA, OBI e mais."),
+         kToolQuestionsGlyph, 0xFF6B9BF2,
          QStringLiteral("/questions"), lines.questions, seal(MaintenanceFeature::questions)},
-        {QStringLiteral("enem"), QStringLiteral("ENEM"), QStringLiteral("Provas anteriores por área, com resolução."),
+        {QStringLiteral("enem"), QStringLiteral("ENEM"),
+         BankClaims::writtenForKelvra() ? QStringLiteral("Questões no estilo do ENEM por área, com resolução.")
+                                        : QStringLiteral("Provas anteriores por área, com resolução."),
          kToolEnemGlyph, 0xFF4FC3D9, QStringLiteral("/enem"), std::nullopt, seal(MaintenanceFeature::questions)},
         {QStringLiteral("simulations"), QStringLiteral("Simulados"),
          QStringLiteral("Cronometrado, sozinho ou com a turma. Nota na hora."), kToolMockGlyph, 0xFFE8A93A,

@@ -25,6 +25,9 @@ SimulationAnswerKeyQuestion SimulationAnswerKeyQuestion::fromJson(const Json &js
     q.year = sim_json::optionalInt(json, "year");
     q.context = sim_json::optionalText(json, "context");
     q.solution = sim_json::optionalText(json, "solution");
+    for (const Json &item : sim_json::list(json, "files"))
+        if (item.is_string())
+            q.files << item.get<QString>();
     if (sim_json::present(json, "alternatives"))
         q.alternatives = json.at("alternatives");
     q.selectedAnswer = optionalTextForm(json, "selected_answer");

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kelvra {
@@ -18,6 +19,7 @@ struct SimulationAnswerKeyQuestion {
     std::optional<qint64> year;
     std::optional<QString> context;
     std::optional<QString> solution; // the worked solution, for the commented key
+    QStringList files;               // the statement's figures (addresses), in order
     // As sent; the answer-key screen reads it as a list of objects. Null when absent.
     Json alternatives;
     std::optional<QString> selectedAnswer;

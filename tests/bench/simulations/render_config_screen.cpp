@@ -4,11 +4,13 @@
 // the window as it shows, and config-<state>-<w>-form.png, the whole form at that width.
 // States: an olympiad classic room with OBMEP chosen, a solo one with an olympiad the bank
 // has no questions of, ENEM solo with areas picked by hand, the ENEM official exam chosen,
-// the olympiad catalogue loading and the ENEM catalogue loading.
+// the olympiad catalogue loading, the ENEM catalogue loading, and the OBMEP model exam
+// chosen as the embedded backend's bank shows it ("Prova modelo").
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "config_screen_world.h"
 #include "core/app/app_paths.h"
+#include "core/app/bank_claims.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/motion.h"
 #include "support/test_paths.h"
@@ -36,6 +38,7 @@ bool shotConfig(test::ConfigScreenWorld &w, const QString &state, QSize size)
 
 bool renderConfig(const QString &state, QSize size)
 {
+    const ScopedBankClaims written(state == QLatin1String("olympiad-model-exam"));
     test::ConfigScreenWorld w;
     if (!w.start())
         return false;
@@ -58,6 +61,9 @@ bool renderConfig(const QString &state, QSize size)
     } else if (state == QLatin1String("loading-olympiad")) {
         w.open(false, SimulationType::olympiad, SimulationMode::classic, size);
         ready = w.latency("get_olympiad_question_configs", 5000) && w.chooseOlympiad(QStringLiteral("OBMEP"), false);
+    } else if (state == QLatin1String("olympiad-model-exam")) {
+        w.open(true, SimulationType::olympiad, SimulationMode::official, size);
+        ready = w.chooseOlympiad(QStringLiteral("OBMEP"), false) && w.chooseFirstExam();
     } else if (state == QLatin1String("loading-enem")) {
         ready = w.latency("get_enem_question_configs", 5000);
         w.open(true, SimulationType::enem, SimulationMode::classic, size);
@@ -78,7 +84,8 @@ int main(int argc, char **argv)
         std::printf("fonts missing\n");
     const ui::ScopedReducedMotion still;
     int failures = 0;
-    for (const char *state : {"olympiad-group", "olympiad-empty", "enem-solo-areas", "official-exam", "loading-olympiad", "loading-enem"}) {
+    for (const char *state : {"olympiad-group", "olympiad-empty", "enem-solo-areas", "official-exam", "loading-olympiad", "loading-enem",
+                              "olympiad-model-exam"}) {
         for (const QSize size : {QSize(420, 844), QSize(1024, 768), QSize(1280, 720), QSize(1440, 900)})
             failures += renderConfig(QString::fromLatin1(state), size) ? 0 : 1;
     }

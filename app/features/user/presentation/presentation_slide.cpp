@@ -1,5 +1,7 @@
 #include "features/user/presentation/presentation_slide.h"
 
+#include "core/app/bank_claims.h"
+
 namespace kelvra {
 
 namespace {
@@ -26,11 +28,17 @@ QList<PresentationSlide> buildSlides()
     PresentationSlide opening;
     opening.title = QStringLiteral("O app dos olímpicos brasileiros.");
     opening.highlight = QStringLiteral("olímpicos");
-    opening.body = QStringLiteral("Questões de provas reais, da OBMEP ao ENEM. Simulado em sala com a galera. Um ciclo que "
-                                  "decide o que você estuda agora. E uma IA que sabe onde você tá errando.");
-    opening.facts = {{QStringLiteral("9.000+"), QStringLiteral("questões de provas reais")},
+    // The embedded backend's bank is written for Kelvra: its slides say so, not "provas reais".
+    const bool written = BankClaims::writtenForKelvra();
+    opening.body = written ? QStringLiteral("Questões inéditas no estilo das provas, da OBMEP ao ENEM. Simulado em sala com a galera. Um ciclo que "
+                                            "decide o que você estuda agora. E uma IA que sabe onde você tá errando.")
+                           : QStringLiteral("Questões de provas reais, da OBMEP ao ENEM. Simulado em sala com a galera. Um ciclo que "
+                                            "decide o que você estuda agora. E uma IA que sabe onde você tá errando.");
+    opening.facts = {written ? PresentationFact{QStringLiteral("550+"), QStringLiteral("questões inéditas, com resolução")}
+                             : PresentationFact{QStringLiteral("9.000+"), QStringLiteral("questões de provas reais")},
                      {QStringLiteral("45+"), QStringLiteral("olimpíadas no calendário")},
-                     {QStringLiteral("21"), QStringLiteral("anos de provas da OBMEP")}};
+                     written ? PresentationFact{QStringLiteral("9"), QStringLiteral("olimpíadas no banco, mais o ENEM")}
+                             : PresentationFact{QStringLiteral("21"), QStringLiteral("anos de provas da OBMEP")}};
     opening.accent = kSlidePurple;
     opening.stage = SlideStage::phones;
     slides << opening;
@@ -38,10 +46,13 @@ QList<PresentationSlide> buildSlides()
     PresentationSlide bank;
     bank.tag = QStringLiteral("Banco de Questões");
     bank.icon = kBankIcon;
-    bank.title = QStringLiteral("Provas reais, contadas uma a uma.");
-    bank.body = QStringLiteral("9.000+ questões de olimpíada e do ENEM, todas de provas originais, com a figura do enunciado. "
-                               "Filtra por ano, tema e nível, resolve com gabarito e exporta a lista em PDF.");
-    bank.note = QStringLiteral("Essa aí é a nº 12 da OBMEP 2023. Responde pra ver.");
+    bank.title = written ? QStringLiteral("Questões inéditas, resolvidas uma a uma.") : QStringLiteral("Provas reais, contadas uma a uma.");
+    bank.body = written ? QStringLiteral("Mais de 550 questões no estilo das olimpíadas e do ENEM, escritas para o Kelvra, cada uma com a "
+                                         "resolução. Filtra por tema e nível, resolve com gabarito e exporta a lista em PDF.")
+                        : QStringLiteral("9.000+ questões de olimpíada e do ENEM, todas de provas originais, com a figura do enunciado. "
+                                         "Filtra por ano, tema e nível, resolve com gabarito e exporta a lista em PDF.");
+    bank.note = written ? QStringLiteral("Essa aí é no estilo da OBMEP. Responde pra ver.")
+                        : QStringLiteral("Essa aí é a nº 12 da OBMEP 2023. Responde pra ver.");
     bank.accent = kSlidePurple;
     bank.stage = SlideStage::question;
     slides << bank;

@@ -1,5 +1,6 @@
 #include "core/services/pdf/widgets/first_page_header.h"
 
+#include "core/app/bank_claims.h"
 #include "core/services/pdf/widgets/pdf_branding_logo.h"
 #include "core/services/pdf/widgets/questions_pdf_style.h"
 #include "platform/documents/pdf_box.h"
@@ -126,10 +127,14 @@ QStringList FirstPageHeader::buildInstructions(const QuestionsPdfConfig &config,
         QStringLiteral("Utilize o gabarito ao final da prova para registrar suas respostas.")};
     switch (config.source) {
     case PdfSourceContext::enem:
-        lines << QStringLiteral("As questões são provenientes do Exame Nacional do Ensino Médio (ENEM).");
+        lines << (BankClaims::writtenForKelvra()
+                      ? QStringLiteral("As questões são inéditas, escritas para o Kelvra no estilo do Exame Nacional do Ensino Médio (ENEM).")
+                      : QStringLiteral("As questões são provenientes do Exame Nacional do Ensino Médio (ENEM)."));
         break;
     case PdfSourceContext::olimpiadas:
-        lines << QStringLiteral("As questões são provenientes de Olimpíadas Científicas Brasileiras.");
+        lines << (BankClaims::writtenForKelvra()
+                      ? QStringLiteral("As questões são inéditas, escritas para o Kelvra no estilo das Olimpíadas Científicas Brasileiras.")
+                      : QStringLiteral("As questões são provenientes de Olimpíadas Científicas Brasileiras."));
         break;
     case PdfSourceContext::simulado:
         lines << (web.domain.isEmpty() ? QStringLiteral("Esta avaliação foi gerada pela plataforma Kelvra.")

@@ -1,5 +1,6 @@
 #include "features/screens/simulations/models/simulation_mode.h"
 
+#include "core/app/bank_claims.h"
 #include "core/models/sim_json.h"
 
 namespace kelvra {
@@ -23,7 +24,7 @@ QString SimulationModeExt::label(SimulationMode mode)
     case SimulationMode::classic: return QStringLiteral("Clássico");
     case SimulationMode::lightning: return QStringLiteral("Relâmpago");
     case SimulationMode::duel: return QStringLiteral("Duelo");
-    case SimulationMode::official: return QStringLiteral("Prova oficial");
+    case SimulationMode::official: return BankClaims::wholeExamLabel();
     case SimulationMode::weekly: return QStringLiteral("Desafio da semana");
     case SimulationMode::practice: return QStringLiteral("Treino");
     }

@@ -1,5 +1,6 @@
 #include "features/screens/simulations/models/simulation_room_config.h"
 
+#include "core/app/bank_claims.h"
 #include "core/utils/code_points.h"
 #include "features/screens/simulations/models/enem_areas.h"
 #include "features/screens/simulations/models/simulation_duration_label.h"
@@ -104,7 +105,10 @@ QString SimulationRoomConfig::autoTitle() const
     case SimulationMode::lightning:
         return QStringLiteral("Relâmpago · ") + name + kSummaryDot + durationLabel();
     case SimulationMode::official:
-        return m_exam ? QString(name + QLatin1Char(' ') + m_exam->label()) : QString(name + QStringLiteral(" · Prova oficial"));
+        // A model exam of the written bank says it is one wherever its title shows.
+        if (m_exam && BankClaims::writtenForKelvra())
+            return BankClaims::wholeExamLabel() + kSummaryDot + name + QLatin1Char(' ') + m_exam->label();
+        return m_exam ? QString(name + QLatin1Char(' ') + m_exam->label()) : QString(name + QStringLiteral(" · ") + BankClaims::wholeExamLabel());
     default:
         return name + kSummaryDot + countLabel() + kSummaryDot + durationLabel();
     }

@@ -503,7 +503,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("printed");
         QTest::addColumn<QStringList>("toasts");
         QTest::newRow("a solo exam, letters by id or order")
-            << "exam" << "kelvra_Treino_de_fsica" << QStringList{"Treino de física", "Quanto vale 2+2?", "ENEM · 2021", "Questão · 2019", "Q02"}
+            << "exam" << "kelvra_Treino_de_física" << QStringList{"Treino de física", "Quanto vale 2+2?", "ENEM · 2021", "Questão · 2019", "Q02"}
             << QStringList{"info: Gerando PDF com 2 questões..."};
         QTest::newRow("an answer key")
             << "key" << "kelvra_Sala_azul_gabarito" << QStringList{"Sala azul · gabarito", "Enunciado um", "ENEM · 2023", "Certa preenchida em verde"}

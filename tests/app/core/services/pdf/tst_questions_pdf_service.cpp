@@ -1,4 +1,5 @@
 #include "core/app/backend_config.h"
+#include "core/app/bank_claims.h"
 #include "core/models/question_model.h"
 #include "core/services/pdf/models/pdf_web_address.h"
 #include "core/services/pdf/services/pdf_figure_downloader.h"
@@ -8,6 +9,7 @@
 #include "core/services/pdf/services/questions_pdf_content.h"
 #include "core/services/pdf/services/questions_pdf_layout.h"
 #include "core/services/pdf/services/questions_pdf_service.h"
+#include "core/services/pdf/widgets/first_page_header.h"
 #include "local_backend/local_backend.h"
 #include "local_backend/services/question_bank_seed.h"
 #include "platform/async/clock.h"
@@ -234,6 +236,21 @@ private Q_SLOTS:
         for (const QString &expected : {QStringLiteral("Um ônibus saiu às 7h45 e chegou ao destino às 11h10 do mesmo dia."),
                                         QStringLiteral("Quantos minutos durou a viagem?"), QStringLiteral("205")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    }
+
+    // The embedded backend's bank is written for Kelvra, and its PDF says so.
+    void writtenBankSaysWhereItsQuestionsComeFrom()
+    {
+        const ScopedBankClaims written(true);
+        QuestionsPdfConfig config;
+        config.questions << textQuestion(1, QStringLiteral("Enunciado."));
+        config.source = PdfSourceContext::olimpiadas;
+        QVERIFY(FirstPageHeader::buildInstructions(config, PdfWebAddress())
+                    .contains(QStringLiteral("As questões são inéditas, escritas para o Kelvra no estilo das Olimpíadas Científicas Brasileiras.")));
+        config.source = PdfSourceContext::enem;
+        const QStringList enem = FirstPageHeader::buildInstructions(config, PdfWebAddress());
+        QVERIFY(enem.contains(QStringLiteral("As questões são inéditas, escritas para o Kelvra no estilo do Exame Nacional do Ensino Médio (ENEM).")));
+        QVERIFY(!enem.join(QLatin1Char(' ')).contains(QStringLiteral("provenientes")));
     }
 
     void cleanText_data()

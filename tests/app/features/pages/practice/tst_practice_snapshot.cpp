@@ -4,6 +4,7 @@
 // the age bracket and the guardian status: failures on the first and a later load, the
 // AI tool following the guardian at once, nothing after dispose.
 
+#include "core/app/bank_claims.h"
 #include "core/services/maintenance_service.h"
 #include "core/user/age/age_notifier.h"
 #include "core/user/guardian/guardian_status_service.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void toolsBySealAndAi_data();
     void toolsBySealAndAi();
     void quickStartsAreFixed();
+    void writtenBankSaysWhatItIs();
     void eventLinesCarryTheOlympiad();
 
     void controllerFailuresKeepTheList();
@@ -157,6 +159,17 @@ void TestPracticeSnapshot::quickStartsAreFixed()
                                   "Prova oficial=/simulations/config?solo=true&mode=official",
                                   "Duelo=/simulations/config?mode=duel",
                                   "Simulado ENEM=/simulations/config?solo=true&type=enem"}));
+}
+
+// The embedded backend's bank is written for Kelvra: no line claims real exams.
+void TestPracticeSnapshot::writtenBankSaysWhatItIs()
+{
+    const ScopedBankClaims written(true);
+    QCOMPARE(practiceQuickStarts().at(1).title, QStringLiteral("Prova modelo"));
+    QCOMPARE(practiceQuickStarts().at(1).route, QStringLiteral("/simulations/config?solo=true&mode=official"));
+    const QList<PracticeTool> tools = practiceTools(PracticeStatLines{}, {}, true);
+    QCOMPARE(tools.at(0).description, QStringLiteral("Questões inéditas no estilo da OBMEP, OBA, OBI e mais."));
+    QCOMPARE(tools.at(1).description, QStringLiteral("Questões no estilo do ENEM por área, com resolução."));
 }
 
 void TestPracticeSnapshot::eventLinesCarryTheOlympiad()

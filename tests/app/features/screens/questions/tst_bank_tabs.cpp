@@ -259,6 +259,8 @@ private Q_SLOTS:
     void attachWrapsEveryLayout();
     void pictures_data();
     void pictures();
+    void figurePictures_data();
+    void figurePictures();
 
 private:
     LocalSession m_session;
@@ -999,6 +1001,32 @@ void TestBankTabs::pictures()
     w.window->resize(width, height);
     if (test::snapshotsWanted())
         QTest::qWait(300); // the entrance settles, for the picture only
+    saveSnapshot(w.window.get(), QString::fromLatin1(QTest::currentDataTag()));
+}
+
+// Pictures of the cards whose statements point at their figures (a search for "figura"),
+// each figure drawn for its problem, at the four widths the bank lays out for.
+void TestBankTabs::figurePictures_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    for (QSize size : {QSize(420, 900), QSize(1024, 768), QSize(1280, 800), QSize(1440, 900)})
+        QTest::addRow("figures-%dx%d", size.width(), size.height()) << size.width() << size.height();
+}
+
+void TestBankTabs::figurePictures()
+{
+    if (qEnvironmentVariableIsEmpty("KELVRA_SNAPSHOT_DIR"))
+        QSKIP("pictures only with KELVRA_SNAPSHOT_DIR");
+    QFETCH(int, width);
+    QFETCH(int, height);
+    TabWorld w;
+    QVERIFY(w.startOlympiad(width));
+    w.window->resize(width, height);
+    w.field.setText(QStringLiteral("da figura"));
+    w.timers.advance(QuestionsController::kSearchDebounce.count());
+    QTRY_VERIFY(!w.olympiad->isLoading() && !w.olympiad->questions().isEmpty());
+    QTest::qWait(600); // the figures arrive and the entrance settles, for the picture only
     saveSnapshot(w.window.get(), QString::fromLatin1(QTest::currentDataTag()));
 }
 

@@ -243,6 +243,23 @@ bool ascending(const QStringList &alternatives)
     return std::is_sorted(values.begin(), values.end(), [](const OrderValue &a, const OrderValue &b) { return a.value < b.value; });
 }
 
+// A statement that points at a figure ("No triângulo da figura", "o gráfico mostra", "na
+// tabela") must carry one: its own file, or a figure in its text.
+bool pointsAtAFigure(const QString &statement)
+{
+    static const QRegularExpression pointing(
+        QStringLiteral("\\b(?:da|na|pela) figura\\b|\\ba figura (?:abaixo|ao lado|mostra|representa)|\\b(?:o|no|do) gráfico "
+                       "(?:abaixo|ao lado|mostra|representa)|\\b(?:no|do) (?:gráfico|mapa|climograma|esquema)\\b|\\b(?:na|da) tabela "
+                       "(?:abaixo|ao lado)|\\bo (?:mapa|climograma|esquema) (?:abaixo|ao lado|mostra)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return statement.contains(pointing);
+}
+
+bool carriesAFigure(const QString &text, const QStringList &files)
+{
+    return !files.isEmpty() || text.contains(QLatin1String(QuestionBankSeed::kFigureScheme));
+}
+
 // Every way a question contradicts where it is filed, or its own answer.
 QStringList faultsOf(const QuestionBank &bank)
 {
@@ -272,6 +289,8 @@ QStringList faultsOf(const QuestionBank &bank)
             faults << key + QStringLiteral(": phase %1 does not exist").arg(q.stage);
         if (q.solution.trimmed().isEmpty())
             faults << key + QStringLiteral(": no solution");
+        if (pointsAtAFigure(q.statement) && !carriesAFigure(q.statement, q.assetFiles))
+            faults << key + QStringLiteral(": names a figure it does not carry");
         if (q.tags.isEmpty() || q.subjectId.isEmpty())
             faults << key + QStringLiteral(": no tags or subject");
         if (!q.examName.startsWith(QStringLiteral("Questão inédita no estilo da ")) && !q.examName.startsWith(QStringLiteral("Prova modelo no formato da ")))
@@ -333,6 +352,12 @@ QStringList faultsOf(const QuestionBank &bank)
         }
         if (e.alternatives.size() != 5 || right != 1)
             faults << e.seedKey + QStringLiteral(": not five alternatives with one right");
+        if (pointsAtAFigure(e.context + QLatin1Char(' ') + e.introduction) && !carriesAFigure(e.context, e.files))
+            faults << e.seedKey + QStringLiteral(": names a figure it does not carry");
+        // "Texto I" announces a second text to read it against.
+        static const QRegularExpression firstText(QStringLiteral("\\bTexto I\\b(?!I)"));
+        if (e.context.contains(firstText) && !e.context.contains(QStringLiteral("Texto II")))
+            faults << e.seedKey + QStringLiteral(": a Texto I without a Texto II");
         if (e.solution.trimmed().isEmpty())
             faults << e.seedKey + QStringLiteral(": no solution");
         else if (answer && !reaches(e.solution, *answer))
@@ -480,6 +505,14 @@ void TestQuestionBankSeed::seedCheckCatchesFaults_data()
         << QString(sound).replace(QStringLiteral("( ) $5$\n(x) $7$\n( ) $8$\n( ) $10$\n( ) $14$"),
                                   QStringLiteral("( ) $\\frac{1}{2}$\n(x) $7$\n( ) $\\dfrac{9}{2}$\n( ) $10$\n( ) $14$"))
         << QString() << QStringLiteral("out of ascending order");
+    QTest::newRow("a figure named and not carried")
+        << QString(sound).replace(QStringLiteral("O dobro de um número"), QStringLiteral("Na figura, o dobro de um número")) << QString()
+        << QStringLiteral("names a figure it does not carry");
+    QTest::newRow("a figure named and carried")
+        << QString(sound)
+               .replace(QStringLiteral("O dobro de um número"), QStringLiteral("Na figura, o dobro de um número"))
+               .replace(QStringLiteral("dificuldade 2 ·"), QStringLiteral("dificuldade 2 · figura tri-retangulo.png ·"))
+        << QString() << QString();
     QTest::newRow("right answers spread over the letters") << keyedItems([](int i) { return i % 5; }) << QString() << QString();
     QTest::newRow("right answers piled on B") << keyedItems([](int) { return 1; }) << QString()
                                               << QStringLiteral("olympiad key: letter B holds 100 %");
@@ -497,6 +530,15 @@ void TestQuestionBankSeed::seedCheckCatchesFaults_data()
         << QString() << QString(enem).replace(QStringLiteral("( ) 4.\n"), QStringLiteral("( ) 40.\n")) << QStringLiteral("out of ascending order");
     QTest::newRow("ENEM key given away by the longest alternative")
         << QString() << longestRightItems() << QStringLiteral("ENEM key: the right alternative is the longest in 100 %");
+    QTest::newRow("ENEM item with a Texto I alone")
+        << QString() << QString(enem).replace(QStringLiteral("Uma receita leva"), QStringLiteral("**Texto I**\n\nUma receita leva"))
+        << QStringLiteral("a Texto I without a Texto II");
+    QTest::newRow("ENEM item with two texts")
+        << QString()
+        << QString(enem).replace(QStringLiteral("Uma receita leva 3 ovos para cada 2 xícaras de farinha.\n"),
+                                 QStringLiteral("**Texto I**\n\nUma receita leva 3 ovos para cada 2 xícaras de farinha.\n\n"
+                                                "**Texto II**\n\nA farinha vem em xícaras de 120 gramas.\n"))
+        << QString();
     QTest::newRow("ENEM item with four alternatives")
         << QString() << QString(enem).replace(QStringLiteral("( ) 18.\n"), QString()) << QStringLiteral("not five alternatives");
 }

@@ -3,6 +3,7 @@
 // validity, copyWith's clear flags, and the official exam and mode values.
 
 #include "features/screens/simulations/models/official_exam.h"
+#include "core/app/bank_claims.h"
 #include "core/models/simulation_parse_error.h"
 #include "features/screens/simulations/models/simulation_room_config.h"
 #include "simulation_test_support.h"
@@ -132,6 +133,7 @@ class TestSimulationRoomConfig : public QObject {
 private Q_SLOTS:
     void configurations_data();
     void configurations();
+    void modelExamOfTheWrittenBankSaysSo();
     void durationLabel_data();
     void durationLabel();
     void areaSelections_data();
@@ -163,6 +165,22 @@ void TestSimulationRoomConfig::configurations()
     QCOMPARE(toJsonText(c.config.toRpcJson()), simJsonText(c.rpc));
     QCOMPARE(c.config.autoTitle(), QString::fromUtf8(c.title));
     QCOMPARE(c.config.summaryLine(), QString::fromUtf8(c.summary));
+}
+
+// The embedded backend's exams are models written in a phase's format: the room's title
+// (which the lobby, the exam, the results, the history and the PDF show) and its summary
+// say "Prova modelo", never "Prova oficial".
+void TestSimulationRoomConfig::modelExamOfTheWrittenBankSaysSo()
+{
+    const ScopedBankClaims written(true);
+    const SimulationRoomConfig chosen = obmep(true).copyWith(
+        {.level = 3, .stage = 1, .questionCount = 20, .durationSeconds = 9000, .year = 2026, .mode = SimulationMode::official,
+         .exam = exam(2026, 3, 1, std::nullopt, 20)});
+    QCOMPARE(chosen.autoTitle(), QStringLiteral("Prova modelo · OBMEP 2026 · N3 · 1ª fase"));
+    QCOMPARE(chosen.summaryLine(), QStringLiteral("Prova modelo · OBMEP · 2026 · N3 · 1ª fase · 20 questões · 2h 30min"));
+    const SimulationRoomConfig unchosen = obmep(true).copyWith({.mode = SimulationMode::official});
+    QCOMPARE(unchosen.autoTitle(), QStringLiteral("OBMEP · Prova modelo"));
+    QVERIFY(!chosen.summaryLine().contains(QStringLiteral("oficial")));
 }
 
 void TestSimulationRoomConfig::durationLabel_data()

@@ -655,7 +655,10 @@ QWidget *AnswerKeyQuestionRow::buildExpanded()
     divider->setFixedHeight(ui::space::Hairline);
     col->addWidget(divider);
     const SimulationAnswerKeyQuestion &q = m_question;
-    const QString context = q.context.value_or(QString());
+    QString context = q.context.value_or(QString());
+    // The statement's figures follow it, as the exam showed them.
+    for (const QString &file : q.files)
+        context += QStringLiteral("\n\n![Figura](") + file + QLatin1Char(')');
     if (!context.trimmed().isEmpty()) {
         QuestionStatement::Options o;
         o.fontSize = kKeyStatementPx;

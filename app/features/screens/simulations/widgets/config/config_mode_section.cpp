@@ -1,5 +1,6 @@
 #include "features/screens/simulations/widgets/config/config_mode_section.h"
 
+#include "core/app/bank_claims.h"
 #include "core/utils/responsive.h"
 #include "features/screens/simulations/widgets/config/config_text.h"
 #include "features/screens/simulations/widgets/shared/sim_mode_style.h"
@@ -25,15 +26,23 @@ constexpr int kModeDescriptionGap = ui::space::Px10;
 
 const QList<ConfigModeInfo> &configModes()
 {
-    static const QList<ConfigModeInfo> modes{
-        {SimulationMode::classic, QStringLiteral("Clássico"), QStringLiteral("Você escolhe tudo: quantidade, tempo e filtros.")},
-        {SimulationMode::lightning, QStringLiteral("Relâmpago"),
-         QStringLiteral("De 5 a 10 questões em 10 ou 15 minutos, da mais fácil para a mais difícil.")},
-        {SimulationMode::duel, QStringLiteral("Duelo"), QStringLiteral("Você contra uma pessoa, 10 questões. A revanche sai num toque.")},
-        {SimulationMode::official, QStringLiteral("Prova oficial"),
-         QStringLiteral("A prova inteira de um ano, na ordem e no tempo da prova de verdade.")},
+    const auto modesWith = [](ConfigModeInfo whole) {
+        return QList<ConfigModeInfo>{
+            {SimulationMode::classic, QStringLiteral("Clássico"), QStringLiteral("Você escolhe tudo: quantidade, tempo e filtros.")},
+            {SimulationMode::lightning, QStringLiteral("Relâmpago"),
+             QStringLiteral("De 5 a 10 questões em 10 ou 15 minutos, da mais fácil para a mais difícil.")},
+            {SimulationMode::duel, QStringLiteral("Duelo"), QStringLiteral("Você contra uma pessoa, 10 questões. A revanche sai num toque.")},
+            std::move(whole),
+        };
     };
-    return modes;
+    static const QList<ConfigModeInfo> real = modesWith(
+        {SimulationMode::official, QStringLiteral("Prova oficial"), QStringLiteral("A prova inteira de um ano, na ordem e no tempo da prova de verdade.")});
+    // The written bank's exams are models in a phase's format, taken in the real exam's
+    // order and time.
+    static const QList<ConfigModeInfo> model = modesWith(
+        {SimulationMode::official, QStringLiteral("Prova modelo"),
+         QStringLiteral("Uma prova modelo inteira, escrita no formato da oficial: na ordem e no tempo da prova de verdade.")});
+    return BankClaims::writtenForKelvra() ? model : real;
 }
 
 const ConfigModeInfo &configModeInfo(SimulationMode mode)

@@ -1,5 +1,6 @@
 #include "features/screens/simulations/widgets/home/sim_mode_shortcuts.h"
 
+#include "core/app/bank_claims.h"
 #include "core/utils/responsive.h"
 #include "core/router/home_routes.h"
 #include "features/screens/simulations/widgets/home/sim_home_palette.h"
@@ -123,7 +124,9 @@ SimModeCardFace SimModeCardFace::of(SimulationMode mode)
     case SimulationMode::classic: return {name, QStringLiteral("Você escolhe tudo"), simhome::Purple.color(), 57478};
     case SimulationMode::lightning: return {name, QStringLiteral("5 a 10 questões, 10 min"), simhome::Gold.color(), 57780};
     case SimulationMode::duel: return {name, QStringLiteral("Você contra uma pessoa"), simhome::ScorePoor.color(), 58036};
-    case SimulationMode::official: return {name, QStringLiteral("A prova inteira de um ano"), simhome::LightBlue.color(), 58093};
+    case SimulationMode::official:
+        return {name, BankClaims::writtenForKelvra() ? QStringLiteral("Uma prova no formato oficial") : QStringLiteral("A prova inteira de um ano"),
+                simhome::LightBlue.color(), 58093};
     case SimulationMode::weekly: return {name, QString(), simhome::ScoreGood.color(), 58116};
     case SimulationMode::practice: return {name, QString(), simhome::ScoreMiddling.color(), 57728};
     }

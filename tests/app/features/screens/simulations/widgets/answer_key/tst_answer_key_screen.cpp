@@ -48,7 +48,8 @@ namespace {
 // "answer_key_room": reopens a played room for one member ("reopen_user"), finishes it
 // again ("finish": true), or gives its questions the texts of a fixture ("statements":
 // one per question in order, "alternatives": their texts, "enem": the room's type,
-// "solutions": the olympiad questions' worked solutions in order).
+// "solutions": the olympiad questions' worked solutions in order, "figures": a figure
+// name per question in order, "" for none).
 void addAnswerKeyControl(backend::LocalBackend &backend)
 {
     backend.catalogue().addTestControl(QStringLiteral("answer_key_room"), [](backend::Database &db, const Json &body, const QDateTime &now) -> Json {
@@ -76,6 +77,8 @@ void addAnswerKeyControl(backend::LocalBackend &backend)
                 continue;
             Json payload = parseJson(readString(*row, "payload")).value_or(Json::object());
             payload["statement"] = statements.at(i);
+            if (const Json figures = readArray(body, "figures"); i < figures.size() && !figures.at(i).get<QString>().isEmpty())
+                payload["assets"] = Json::array({Json{{"url", figures.at(i)}, {"type", "image"}, {"order_index", 0}}});
             if (readBool(body, "enem")) {
                 payload["discipline"] = "ciencias-natureza";
                 payload["year"] = 2021;
@@ -283,6 +286,33 @@ private Q_SLOTS:
 
     // The chips count and filter in the key's order; an open row stays open across
     // filters; rows stay a painted header until opened.
+    // The commented key: an opened row shows the statement with its figure, as the exam
+    // showed it, and the worked solution under the alternatives.
+    void commentedKeyShowsFigureAndSolution()
+    {
+        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rw-rw")}), 1);
+        QCOMPARE(m_session.control(QStringLiteral("answer_key_room"),
+                                   Json{{"room_id", room},
+                                        {"statements", Json::array({"Na figura, qual é a área do triângulo AMN?"})},
+                                        {"figures", Json::array({"obmep-triangulo-no-quadrado.svg"})},
+                                        {"solutions", Json::array({"Do quadrado de área $100$ tiram-se três triângulos: sobra $37{,}5$."})}}) /
+                     100,
+                 2);
+        KeyRouter r;
+        SimulationAnswerKeyScreen *screen = r.open(room, {1024, 768});
+        QTRY_COMPARE(screen->body(), Body::list);
+        AnswerKeyQuestionRow *row = screen->rows().at(0);
+        tapOn(row->header());
+        QVERIFY(row->isOpen() && row->expanded());
+        auto *statement = row->expanded()->findChild<QuestionStatement *>(QStringLiteral("answerKeyStatement"));
+        QVERIFY(statement);
+        QVERIFY2(statement->text().contains(m_session.backend().figuresUrl().toString() + QStringLiteral("/obmep-triangulo-no-quadrado.svg")),
+                 qPrintable(statement->text()));
+        auto *solution = row->expanded()->findChild<QuestionStatement *>(QStringLiteral("answerKeySolution"));
+        QVERIFY(solution);
+        QCOMPARE(solution->text(), QStringLiteral("Do quadrado de área $100$ tiram-se três triângulos: sobra $37{,}5$."));
+    }
+
     void filtersAndRows()
     {
         const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rw-rw")}), 1);
@@ -459,7 +489,8 @@ private Q_SLOTS:
                                             "$360 = 2^3 \\cdot 3^2 \\cdot 5$ tem $(3 + 1)(2 + 1)(1 + 1) = 24$ divisores positivos.",
                                             "$a^2 + b^2 = (a + b)^2 - 2ab = 49 - 24 = 25$.", "Os lados formam um triângulo retângulo: a área é $6$."});
         QCOMPARE(m_session.control(QStringLiteral("answer_key_room"), Json{{"room_id", room}, {"statements", statements}, {"alternatives", alternatives},
-                                                                           {"enem", enem}, {"solutions", enem ? Json::array() : solutions}}) /
+                                                                           {"enem", enem}, {"solutions", enem ? Json::array() : solutions},
+                                                                           {"figures", Json::array({"", "obmep-triangulo-no-quadrado.svg"})}}) /
                      100,
                  2);
         KeyRouter r;
@@ -474,6 +505,8 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->body(), Body::list);
         tapOn(screen->rows().at(1)->header());
         // The opening and the chevron's turn run to their ends on the animation clock.
+        ui::AnimationDriver::instance().finishAll();
+        QTest::qWait(400); // the statement's figure arrives, for the picture only
         ui::AnimationDriver::instance().finishAll();
         QCoreApplication::processEvents();
         test::saveSnapshot(r.nav.get(), QStringLiteral("answer-key-open-") + tag);
