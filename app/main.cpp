@@ -7,6 +7,7 @@
 #include "core/app/log_categories.h"
 #include "core/app/plugin_registration.h"
 #include "core/app/qt_translations.h"
+#include "shell/home_complete_report.h"
 #include "shell/startup.h"
 #include "core/app/startup_failure_view.h"
 #include "core/app/startup_memory.h"
@@ -50,6 +51,7 @@ extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
         return 1;
     kelvra::AppPaths::setDataFolder(entry->dataFolder);
     kelvra::FirstFrame::follow(entry->window);
+    kelvra::HomeCompleteReport::installIfAsked(entry->view);
     auto fonts = std::make_shared<kelvra::PackedFontLoad>(entry->dataFolder);
     (void)kelvra::installQtTranslations();
     // The native services, once and in their order, before the root is mounted.

@@ -204,13 +204,26 @@ bool prepareSignedIn(QString *why)
 struct Reading {
     double vmRssMb = 0;
     double anonMb = 0, fileMb = 0, shmemMb = 0;
+    // From the top of main: the window's first frame, the first frame of the application's
+    // root (the splash mapped) and, for the host, home complete (its page at rest, every
+    // panel filled); -1 when not reported.
+    double firstFrameMs = -1, contentMs = -1, homeMs = -1;
+    double longestGapMs = -1; // between two frames, from the splash up to home complete
     std::map<QString, double> mappings;
 };
 
 // One launch, read readAfterMs after its first content frame (the bare window reports only
 // its first frame, which is its content).
+void readTime(const QByteArray &line, const char *label, double &into)
+{
+    const QList<QByteArray> parts = line.trimmed().split(' ');
+    if (parts.size() == 2 && parts[0] == label)
+        into = parts[1].toDouble();
+}
+
 std::optional<Reading> launch(const QString &program, const QString &platform, bool withMappings)
 {
+    Reading times;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
@@ -228,12 +241,22 @@ std::optional<Reading> launch(const QString &program, const QString &platform, b
         while (child.canReadLine()) {
             const QByteArray line = child.readLine();
             content = content || line.startsWith(host ? "first-content-frame-ms" : "first-frame-ms");
+            readTime(line, "first-frame-ms", times.firstFrameMs);
+            readTime(line, "first-content-frame-ms", times.contentMs);
         }
     }
     std::optional<Reading> out;
     if (content) {
         QThread::msleep(readAfterMs);
-        Reading r;
+        // What it printed meanwhile waits in the pipe.
+        while (!child.canReadLine() && child.waitForReadyRead(100)) {
+        }
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine();
+            readTime(line, "home-complete-ms", times.homeMs);
+            readTime(line, "longest-frame-gap-ms", times.longestGapMs);
+        }
+        Reading r = times;
         r.vmRssMb = statusMb(child.processId(), "VmRSS");
         r.anonMb = statusMb(child.processId(), "RssAnon");
         r.fileMb = statusMb(child.processId(), "RssFile");
@@ -291,7 +314,7 @@ int main(int argc, char **argv)
     const bool dropped = bench::dropFromDiskCache(host);
     if (!launch(host, childPlatform, false))
         return 1;
-    std::vector<double> kelvra, floor;
+    std::vector<double> kelvra, floor, splashMapped, homeComplete, bareFrame, longestGap;
     std::map<QString, double> mappings;
     Reading lastReading;
     for (int i = 0; i < runs; ++i) {
@@ -302,6 +325,10 @@ int main(int argc, char **argv)
             return 1;
         kelvra.push_back(k->vmRssMb);
         floor.push_back(b->vmRssMb);
+        splashMapped.push_back(k->contentMs);
+        homeComplete.push_back(k->homeMs);
+        bareFrame.push_back(b->firstFrameMs);
+        longestGap.push_back(k->longestGapMs);
         if (last)
             mappings = k->mappings;
         lastReading = *k;
@@ -316,6 +343,13 @@ int main(int argc, char **argv)
     std::printf("last round: %.1f MB anonymous (heaps, stacks, relocated tables), %.1f MB of files (code, fonts), "
                 "%.1f MB shared with the display (the window's buffer)\n",
                 lastReading.anonMb, lastReading.fileMb, lastReading.shmemMb);
+    std::printf("from the top of main: home complete (its page at rest, every panel filled) median %.0f ms (min %.0f, max %.0f), "
+                "beside the splash mapped %.0f ms and the bare window's first frame %.0f ms\n",
+                median(homeComplete), *std::min_element(homeComplete.begin(), homeComplete.end()),
+                *std::max_element(homeComplete.begin(), homeComplete.end()), median(splashMapped), median(bareFrame));
+    std::printf("longest wait between two frames from the splash up to home complete: median %.0f ms (max %.0f; a frame "
+                "is 16.7 ms)\n",
+                median(longestGap), *std::max_element(longestGap.begin(), longestGap.end()));
     if (!mappings.empty())
         printBreakdown(mappings);
     if (keep)
