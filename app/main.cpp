@@ -4,6 +4,7 @@
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "core/app/first_frame.h"
+#include "core/app/left_page_memory.h"
 #include "core/app/log_categories.h"
 #include "core/app/plugin_registration.h"
 #include "core/app/qt_translations.h"
@@ -11,6 +12,7 @@
 #include "shell/startup.h"
 #include "core/app/startup_failure_view.h"
 #include "core/app/startup_memory.h"
+#include "core/router/app_router.h"
 #include "platform/async/async.h"
 
 #include <QCoreApplication>
@@ -30,6 +32,9 @@ QCoro::Task<> start(QPointer<QWidget> view, std::shared_ptr<kelvra::PackedFontLo
         steps.mountRoot = [fonts, mount = std::move(steps.mountRoot)] {
             fonts->wait();
             mount();
+            // From now on what a left page held goes back to the system.
+            if (kelvra::appRouterExists())
+                kelvra::LeftPageMemory::follow(kelvra::appRouter());
         };
         co_await kelvra::runStartup(std::move(steps));
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "core/router/app_router.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/pages/today/widgets/today_state_views.h"
+#include "shell/navigation_session.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
 
@@ -65,6 +66,8 @@ bool HomeCompleteReport::eventFilter(QObject *watched, QEvent *event)
         std::printf("home-complete-ms %lld\n", static_cast<long long>(started > 0 ? now.msecsSinceReference() - started : -1));
         std::printf("longest-frame-gap-ms %lld\n", static_cast<long long>(m_longestGapMs));
         std::fflush(stdout);
+        if (NavigationSession::requested())
+            NavigationSession::start();
         qApp->removeEventFilter(this);
         deleteLater();
     });
