@@ -4,12 +4,15 @@
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "core/app/first_frame.h"
+#include "core/app/left_page_memory.h"
 #include "core/app/log_categories.h"
 #include "core/app/plugin_registration.h"
 #include "core/app/qt_translations.h"
+#include "shell/home_complete_report.h"
 #include "shell/startup.h"
 #include "core/app/startup_failure_view.h"
 #include "core/app/startup_memory.h"
+#include "core/router/app_router.h"
 #include "platform/async/async.h"
 
 #include <QCoreApplication>
@@ -29,6 +32,9 @@ QCoro::Task<> start(QPointer<QWidget> view, std::shared_ptr<kelvra::PackedFontLo
         steps.mountRoot = [fonts, mount = std::move(steps.mountRoot)] {
             fonts->wait();
             mount();
+            // From now on what a left page held goes back to the system.
+            if (kelvra::appRouterExists())
+                kelvra::LeftPageMemory::follow(kelvra::appRouter());
         };
         co_await kelvra::runStartup(std::move(steps));
     } catch (...) {
@@ -50,6 +56,7 @@ extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
         return 1;
     kelvra::AppPaths::setDataFolder(entry->dataFolder);
     kelvra::FirstFrame::follow(entry->window);
+    kelvra::HomeCompleteReport::installIfAsked(entry->view);
     auto fonts = std::make_shared<kelvra::PackedFontLoad>(entry->dataFolder);
     (void)kelvra::installQtTranslations();
     // The native services, once and in their order, before the root is mounted.

@@ -163,8 +163,11 @@ int main(int argc, char **argv)
         window.rememberPlacementIn(QDir(data).filePath(QStringLiteral("window.ini")));
     if (localBackend)
         QObject::connect(&window, &HostWindow::firstFrameShown, &app, [&localBackend] { localBackend->finishStartSoon(); });
-    if (FirstFrameProbe::requested())
+    if (FirstFrameProbe::requested()) {
         FirstFrameProbe::install(&window, sinceStart);
+        // The application's own start-up reports count from the same moment.
+        qApp->setProperty("kelvraStartedAtMs", sinceStart.msecsSinceReference());
+    }
     if (!window.openWindow(QStringLiteral("Kelvra"), {10, 10}, {1280, 720})) {
         // Stopping the backend lets its seed data finish first, so the reason stays the
         // last line of the output.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
@@ -87,6 +88,25 @@ void Navigator::discard(RouteSlot *slot)
     // that pops), so it goes on the next turn.
     slot->hide();
     slot->deleteLater();
+}
+
+void Navigator::warm(QWidget *page)
+{
+    if (!m_warming) {
+        m_warming = new RouteSlot(0, this);
+        m_warming->hide();
+    }
+    m_warming->setGeometry(rect());
+    m_warming->setContent(page);
+    // As a show would: the held geometry with updates on, then the layouts, then one paint
+    // (text shaped, pictures decoded), so that the go that takes the page only shows it.
+    sendHeldGeometry(m_warming);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!page->size().isEmpty()) {
+        QPixmap picture(page->size() * page->devicePixelRatioF());
+        picture.setDevicePixelRatio(page->devicePixelRatioF());
+        page->render(&picture);
+    }
 }
 
 void Navigator::finishTransitions()

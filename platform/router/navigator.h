@@ -44,6 +44,9 @@ private:
     friend class Router;
 
     void apply(const detail::StackChange &change);
+    // A prebuilt page (Router::prebuild): held in a hidden slot of no entry at this
+    // navigator's size, laid out and painted once into a picture.
+    void warm(QWidget *page);
     void routerGone();
     void finishTransitions();
     void slotFinished(detail::RouteSlot *slot);
@@ -62,6 +65,7 @@ private:
     QPointer<detail::RouteSlot> m_entering;
     QPointer<detail::RouteSlot> m_exiting;
     QSet<quint64> m_covered; // entries under an opaque page
+    QPointer<detail::RouteSlot> m_warming; // holds prebuilt pages; in no entry
 };
 
 } // namespace kelvra

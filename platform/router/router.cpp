@@ -101,6 +101,10 @@ Router::~Router()
                 delete entry->widget.data();
         }
     }
+    for (const Prebuilt &p : m_prebuilt) {
+        if (p.widget && !p.widget->parent())
+            delete p.widget.data();
+    }
 }
 
 void Router::setLocationFollowsPushes(bool follows)
@@ -418,8 +422,61 @@ PageTransitionPtr Router::transitionFor(const Route *route) const
 
 QWidget *Router::buildPage(const Route *route, const RouteState &state)
 {
+    for (auto it = m_prebuilt.begin(); it != m_prebuilt.end(); ++it) {
+        if (it->route == route && it->pageKey == state.pageKey && it->location == state.location && it->widget
+            && !state.extra.isValid()) {
+            QWidget *made = it->widget;
+            m_prebuilt.erase(it);
+            return made;
+        }
+    }
     QWidget *widget = route->builder ? route->builder(state) : nullptr;
     return widget ? widget : new QWidget;
+}
+
+void Router::prebuild(const QString &location)
+{
+    runOrQueue([this, location] { doPrebuild(location); });
+}
+
+int Router::prebuiltPages() const
+{
+    return int(std::count_if(m_prebuilt.begin(), m_prebuilt.end(), [](const Prebuilt &p) { return !p.widget.isNull(); }));
+}
+
+void Router::doPrebuild(const QString &location)
+{
+    dropPrebuilt();
+    const Resolution resolution = m_table.resolve(location);
+    if (!resolution.ok())
+        return;
+    for (size_t level = 0; level < resolution.matches.size(); ++level) {
+        const RouteMatch &match = resolution.matches[level];
+        if (!match.route->builder)
+            continue;
+        // A page the stack keeps for that key is kept by the go as well.
+        const bool kept = std::any_of(m_entries.begin(), m_entries.end(), [&](const EntryPtr &e) {
+            return !e->modal && e->state.pageKey == match.state.pageKey;
+        });
+        if (kept)
+            continue;
+        QWidget *widget = match.route->builder(match.state);
+        if (!widget)
+            continue;
+        // Under the navigator, out of any stack slot: laid out and painted once at its size.
+        if (m_navigator)
+            m_navigator->warm(widget);
+        m_prebuilt.push_back({match.route, match.state.pageKey, match.state.location, widget});
+    }
+}
+
+void Router::dropPrebuilt()
+{
+    for (Prebuilt &p : m_prebuilt) {
+        if (p.widget)
+            p.widget->deleteLater();
+    }
+    m_prebuilt.clear();
 }
 
 void Router::applyPages(const Resolution &resolution)
@@ -502,6 +559,8 @@ void Router::applyPages(const Resolution &resolution)
 
 void Router::commit(const detail::StackChange &change)
 {
+    // The navigation has taken what it could use of the prebuilt pages.
+    dropPrebuilt();
     if (m_navigator) {
         m_navigator->apply(change);
     } else {

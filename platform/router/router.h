@@ -76,6 +76,15 @@ public:
     // nothing.
     void replaceLocation(const QString &location, const QVariant &extra = {});
 
+    // Builds now the pages a go to location would build, so that the go finds them made,
+    // sized to the navigator, laid out and painted once: a page that takes long to build
+    // (the first one after the splash) is made while something else is still on screen,
+    // and the go's transition starts at once. The pages wait, hidden and without a router
+    // (Router::of is null), for the next go or push; one that resolves elsewhere, or
+    // another prebuild, lets them go.
+    void prebuild(const QString &location);
+    [[nodiscard]] int prebuiltPages() const;
+
     // Pops the top entry with result, whatever its pop scopes say. On the last page it
     // does nothing.
     void pop(const QVariant &result = {});
@@ -130,6 +139,9 @@ private:
     void doReplaceLocation(const QString &location, const QVariant &extra);
     bool doMaybePop();
     void doRefresh();
+    void doPrebuild(const QString &location);
+    // The prebuilt pages not taken by the last navigation go.
+    void dropPrebuilt();
 
     // A failed resolution handed to the unmatched handler; ok() when its answer resolves.
     Resolution recover(const Resolution &failed);
@@ -156,6 +168,13 @@ private:
     std::deque<std::function<void()>> m_pending;
     QPointer<Navigator> m_navigator;
     QString m_reportedLocation;
+    struct Prebuilt {
+        const Route *route = nullptr;
+        QString pageKey;
+        QString location;
+        QPointer<QWidget> widget;
+    };
+    std::vector<Prebuilt> m_prebuilt;
 };
 
 } // namespace kelvra

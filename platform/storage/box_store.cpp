@@ -1,12 +1,14 @@
 #include "platform/storage/box_store.h"
 
 #include "platform/async/log_categories.h"
+#include "platform/async/memory_relief.h"
 #include "platform/storage/box_codec.h"
 #include "platform/storage/damaged_file.h"
 #include "platform/storage/store_file.h"
 #include "platform/storage/store_write_failures.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <atomic>
 
 namespace kelvra {
@@ -88,10 +91,19 @@ BoxValue BoxStore::decode(const QByteArray &bytes, bool isRecord) const
     return value;
 }
 
-BoxStore::BoxStore(QString filePath) : m_filePath(std::move(filePath)) {}
+BoxStore::BoxStore(QString filePath) : m_filePath(std::move(filePath))
+{
+    if (QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread()) {
+        m_relief = memory_relief::add([this] {
+            if (m_db)
+                m_db->decoded.clear();
+        });
+    }
+}
 
 BoxStore::~BoxStore()
 {
+    memory_relief::remove(m_relief);
     close();
 }
 

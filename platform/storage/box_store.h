@@ -82,6 +82,9 @@ private:
     BoxAdapterRegistry m_adapters;
     std::map<QString, std::unique_ptr<Box>> m_boxes;
     std::unique_ptr<Db> m_db;
+    // The decoded values go when a page was left (memory_relief), for a store of the
+    // interface thread.
+    int m_relief = 0;
 };
 
 } // namespace kelvra

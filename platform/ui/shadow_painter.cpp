@@ -1,5 +1,6 @@
 #include "platform/ui/shadow_painter.h"
 
+#include "platform/async/memory_relief.h"
 #include <QCache>
 #include <QImage>
 #include <QPainter>
@@ -166,6 +167,7 @@ void paintShadow(QPainter &painter, const QRectF &shape, qreal radius, const Sha
     if (qAlpha(shadow.color.argb) == 0 || shape.isEmpty())
         return;
     static QCache<Key, QImage> cache(kCacheCost);
+    [[maybe_unused]] static const bool relieved = (memory_relief::add([] { cache.clear(); }), true);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // The picture is blurred once in the opaque colour and drawn at the colour's opacity:
     // a glow fading in or out is one blur, not one per frame.

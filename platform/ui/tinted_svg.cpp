@@ -1,5 +1,6 @@
 #include "platform/ui/tinted_svg.h"
 
+#include "platform/async/memory_relief.h"
 #include "platform/async/log_categories.h"
 
 #include <QCache>
@@ -26,6 +27,8 @@ QHash<QString, std::shared_ptr<QSvgRenderer>> &renderers()
 QCache<QString, QPixmap> &pixmaps()
 {
     static QCache<QString, QPixmap> cache(4 * 1024 * 1024);
+    // A left page's icons go back (the parsed files stay: they are few and slow to read).
+    [[maybe_unused]] static const bool relieved = (memory_relief::add([] { cache.clear(); }), true);
     return cache;
 }
 

@@ -1,5 +1,6 @@
 #include "core/widgets/figure_image.h"
 
+#include "platform/async/memory_relief.h"
 #include "core/widgets/figure_provider.h"
 
 #include <QBuffer>
@@ -18,6 +19,8 @@ constexpr int kCacheKibibytes = 96 * 1024;
 QCache<QString, QImage> &decodedCache()
 {
     static QCache<QString, QImage> cache(kCacheKibibytes);
+    // The figures of a page left: decoded again if it is opened again.
+    [[maybe_unused]] static const bool relieved = (memory_relief::add([] { cache.clear(); }), true);
     return cache;
 }
 

@@ -16,6 +16,9 @@
 // counts are printed one under the other. Exits 1 when a figure is over its budget.
 // Build: cmake --build build --target bench_bank_tabs;
 // run: taskset -c 0 build/bench/bench_bank_tabs [--single-column] [cards ...]
+// With --render <folder> it writes instead each tab at 420 × 844, 1024 × 768, 1280 × 720 and
+// 1440 × 900, 300 cards loaded, scrolled to the end and back to a card part-way down (every
+// row then recycled at least once): bank-<tab>-<w>x<h>.png.
 
 #include "app/features/screens/questions/bank_controller_harness.h"
 #include "features/screens/questions/controllers/bank_session.h"
@@ -259,6 +262,38 @@ bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, Q
     return ok;
 }
 
+// The tab after a scroll to its end and back to 4,000 px, painted into a PNG.
+template<typename Controller>
+bool renderTab(const char *name, Bench &b, Controller &controller, BankTabView *tab, QSize window, const QString &folder)
+{
+    QuestionsThemeScope scope(&b.display);
+    scope.setChild(tab);
+    scope.resize(window);
+    scope.show();
+    while (controller.questions().size() < kSeedCards) {
+        auto r = test::runTask(controller.loadMore());
+        if (!r.finished())
+            break;
+    }
+    QCoreApplication::processEvents();
+    BankQuestionList *list = tab->questionList();
+    if (!list)
+        return false;
+    ui::VirtualList *view = list->list();
+    for (double y = 0; y < view->maxExtent(); y += 400) {
+        view->jumpTo(y);
+        QCoreApplication::processEvents();
+    }
+    view->jumpTo(4000);
+    QCoreApplication::processEvents();
+    const QString path = QStringLiteral("%1/bank-%2-%3x%4.png").arg(folder, QLatin1String(name)).arg(window.width()).arg(window.height());
+    const bool ok = scope.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    scope.setChild(nullptr);
+    QCoreApplication::processEvents();
+    return ok;
+}
+
 BankTabCommonInputs commonFor(Bench &b, QSize window)
 {
     BankTabCommonInputs in;
@@ -292,10 +327,40 @@ int main(int argc, char **argv)
         return 1;
     const QStringList args = QCoreApplication::arguments();
     const bool singleColumn = args.contains(QStringLiteral("--single-column"));
+    if (const qsizetype at = args.indexOf(QStringLiteral("--render")); at >= 0 && at + 1 < args.size()) {
+        const QString folder = args.at(at + 1);
+        bool rendered = true;
+        for (QSize window : {QSize(420, 844), QSize(1024, 768), QSize(1280, 720), QSize(1440, 900)}) {
+            {
+                Bench b(singleColumn);
+                QuestionsController c(QuestionsRouteParams::defaults(), std::make_unique<CyclingQuestions>(olympiad),
+                                      BankControllerParts{&b.timers, &b.feedback});
+                OlympiadTabInputs in;
+                static_cast<BankTabCommonInputs &>(in) = commonFor(b, window);
+                in.controller = &c;
+                in.keyFor = [&b](const QString &id) { return &b.keys[id]; };
+                (void)test::runTask(c.refresh());
+                rendered = renderTab("olympiad", b, c, new OlimpiadasTab(in), window, folder) && rendered;
+                c.dispose();
+            }
+            {
+                Bench b(singleColumn);
+                EnemController c(std::make_unique<CyclingEnem>(enem), BankControllerParts{&b.timers, &b.feedback});
+                EnemTabInputs in;
+                static_cast<BankTabCommonInputs &>(in) = commonFor(b, window);
+                in.controller = &c;
+                (void)test::runTask(c.ensureLoaded());
+                rendered = renderTab("enem", b, c, new EnemTab(in), window, folder) && rendered;
+                c.dispose();
+            }
+        }
+        session.stop();
+        return rendered ? 0 : 1;
+    }
     std::vector<int> counts;
     for (const QString &arg : args.mid(1)) {
         bool number = false;
-        if (const int n = arg.toInt(&number); number && n > 0)
+        if (const int n = arg.toInt(&number); number && n > 0 && !arg.contains(QLatin1Char('/')))
             counts.push_back(n);
     }
     if (counts.empty())

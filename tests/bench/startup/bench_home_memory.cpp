@@ -10,7 +10,14 @@
 // prints where the resident pages lie (/proc/<pid>/smaps): per library, the heap, the other
 // anonymous memory and the thread stacks.
 //
-//   bench_home_memory [--runs N] [--after-ms N] [--breakdown] [--host PATH] [--platform NAME] [--keep-home]
+// With --session each round then drives the host through a navigation session (every tab,
+// the six practice cards opened from the practice tab and closed, the study cycle's dashboard:
+// NavigationSession, app/shell/navigation_session.h) and reads VmRSS with its last page open
+// and once home is shown again, printed beside home's (targets 70 and 60 MB). It also prints,
+// from the top of main, home complete beside the splash mapped and the bare window's first
+// frame, and the longest wait between two frames up to home complete.
+//
+//   bench_home_memory [--runs N] [--after-ms N] [--breakdown] [--session] [--host PATH] [--platform NAME] [--keep-home]
 //
 // Run it under xvfb-run -a -s '-screen 0 1440x900x24' for an X display (without one the
 // children run offscreen). Both programs get a private session bus where the environment
@@ -49,6 +56,10 @@ namespace {
 
 constexpr int kRunTimeoutMs = 30000;
 constexpr double kTargetMb = 60;
+// The navigation session (--session) takes about a minute.
+constexpr int kSessionTimeoutMs = 120000;
+constexpr double kSessionTargetMb = 70;
+constexpr double kHomeAgainTargetMb = 60;
 constexpr unsigned long kReadAfterMsDefault = 5000;
 unsigned long readAfterMs = kReadAfterMsDefault;  // --after-ms
 constexpr char kPassword[] = "senha-forte-42";
@@ -204,17 +215,49 @@ bool prepareSignedIn(QString *why)
 struct Reading {
     double vmRssMb = 0;
     double anonMb = 0, fileMb = 0, shmemMb = 0;
+    // From the top of main: the window's first frame, the first frame of the application's
+    // root (the splash mapped) and, for the host, home complete (its page at rest, every
+    // panel filled); -1 when not reported.
+    double firstFrameMs = -1, contentMs = -1, homeMs = -1;
+    double longestGapMs = -1; // between two frames, from the splash up to home complete
+    // With --session: VmRSS with the session's last page open, and once home is shown again.
+    double sessionMb = 0, homeAgainMb = 0;
     std::map<QString, double> mappings;
 };
 
 // One launch, read readAfterMs after its first content frame (the bare window reports only
 // its first frame, which is its content).
-std::optional<Reading> launch(const QString &program, const QString &platform, bool withMappings)
+void readTime(const QByteArray &line, const char *label, double &into)
 {
+    const QList<QByteArray> parts = line.trimmed().split(' ');
+    if (parts.size() == 2 && parts[0] == label)
+        into = parts[1].toDouble();
+}
+
+// Reads the child's lines until one starts with label; false at the time limit.
+bool waitForLine(QProcess &child, const char *label, QElapsedTimer &limit, std::vector<QByteArray> &seen)
+{
+    while (limit.elapsed() < kSessionTimeoutMs) {
+        while (child.canReadLine()) {
+            seen.push_back(child.readLine());
+            if (seen.back().startsWith(label))
+                return true;
+        }
+        if (!child.waitForReadyRead(int(kSessionTimeoutMs - limit.elapsed())))
+            break;
+    }
+    return false;
+}
+
+std::optional<Reading> launch(const QString &program, const QString &platform, bool withMappings, bool session = false)
+{
+    Reading times;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QStringLiteral("KELVRA_REPORT_FIRST_FRAME"), QStringLiteral("2"));
+    if (session)
+        env.insert(QStringLiteral("KELVRA_BENCH_SESSION"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.setProgram(program);
     const bool host = program.endsWith(QLatin1String(KELVRA_HOST_PROGRAM));
@@ -228,18 +271,42 @@ std::optional<Reading> launch(const QString &program, const QString &platform, b
         while (child.canReadLine()) {
             const QByteArray line = child.readLine();
             content = content || line.startsWith(host ? "first-content-frame-ms" : "first-frame-ms");
+            readTime(line, "first-frame-ms", times.firstFrameMs);
+            readTime(line, "first-content-frame-ms", times.contentMs);
         }
     }
     std::optional<Reading> out;
     if (content) {
         QThread::msleep(readAfterMs);
-        Reading r;
+        // What it printed meanwhile waits in the pipe.
+        while (!child.canReadLine() && child.waitForReadyRead(100)) {
+        }
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine();
+            readTime(line, "home-complete-ms", times.homeMs);
+            readTime(line, "longest-frame-gap-ms", times.longestGapMs);
+        }
+        Reading r = times;
         r.vmRssMb = statusMb(child.processId(), "VmRSS");
         r.anonMb = statusMb(child.processId(), "RssAnon");
         r.fileMb = statusMb(child.processId(), "RssFile");
         r.shmemMb = statusMb(child.processId(), "RssShmem");
         if (withMappings)
             r.mappings = residentByMapping(child.processId());
+        if (session) {
+            QElapsedTimer sessionLimit;
+            sessionLimit.start();
+            std::vector<QByteArray> seen;
+            if (!waitForLine(child, "session-done-ms", sessionLimit, seen))
+                return std::nullopt;
+            r.sessionMb = statusMb(child.processId(), "VmRSS");
+            if (!waitForLine(child, "home-again-ms", sessionLimit, seen))
+                return std::nullopt;
+            r.homeAgainMb = statusMb(child.processId(), "VmRSS");
+            // With --breakdown the pages that stayed after the session.
+            if (withMappings)
+                r.mappings = residentByMapping(child.processId());
+        }
         out = r;
     } else {
         std::fprintf(stderr, "%s reported no content frame:\n%s\n", qUtf8Printable(program),
@@ -264,6 +331,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const bool keep = args.contains(QStringLiteral("--keep-home"));
+    const bool session = args.contains(QStringLiteral("--session"));
     Home home(keep);
     home.enter();
     test::PrivateSessionBus bus;
@@ -291,17 +359,23 @@ int main(int argc, char **argv)
     const bool dropped = bench::dropFromDiskCache(host);
     if (!launch(host, childPlatform, false))
         return 1;
-    std::vector<double> kelvra, floor;
+    std::vector<double> kelvra, floor, splashMapped, homeComplete, bareFrame, longestGap, afterSession, homeAgain;
     std::map<QString, double> mappings;
     Reading lastReading;
     for (int i = 0; i < runs; ++i) {
         const bool last = i + 1 == runs && args.contains(QStringLiteral("--breakdown"));
-        const auto k = launch(host, childPlatform, last);
+        const auto k = launch(host, childPlatform, last, session);
         const auto b = launch(bare, childPlatform, false);
         if (!k || !b)
             return 1;
         kelvra.push_back(k->vmRssMb);
         floor.push_back(b->vmRssMb);
+        splashMapped.push_back(k->contentMs);
+        homeComplete.push_back(k->homeMs);
+        bareFrame.push_back(b->firstFrameMs);
+        longestGap.push_back(k->longestGapMs);
+        afterSession.push_back(k->sessionMb);
+        homeAgain.push_back(k->homeAgainMb);
         if (last)
             mappings = k->mappings;
         lastReading = *k;
@@ -316,6 +390,19 @@ int main(int argc, char **argv)
     std::printf("last round: %.1f MB anonymous (heaps, stacks, relocated tables), %.1f MB of files (code, fonts), "
                 "%.1f MB shared with the display (the window's buffer)\n",
                 lastReading.anonMb, lastReading.fileMb, lastReading.shmemMb);
+    std::printf("from the top of main: home complete (its page at rest, every panel filled) median %.0f ms (min %.0f, max %.0f), "
+                "beside the splash mapped %.0f ms and the bare window's first frame %.0f ms\n",
+                median(homeComplete), *std::min_element(homeComplete.begin(), homeComplete.end()),
+                *std::max_element(homeComplete.begin(), homeComplete.end()), median(splashMapped), median(bareFrame));
+    std::printf("longest wait between two frames from the splash up to home complete: median %.0f ms (max %.0f; a frame "
+                "is 16.7 ms)\n",
+                median(longestGap), *std::max_element(longestGap.begin(), longestGap.end()));
+    if (session)
+        std::printf("navigation session (every tab, the six practice cards, the cycle's dashboard): VmRSS after it median "
+                    "%.1f MB (target %.0f MB: %s), once home is shown again %.1f MB (target %.0f MB: %s), beside home's "
+                    "%.1f MB\n",
+                    median(afterSession), kSessionTargetMb, median(afterSession) <= kSessionTargetMb ? "met" : "NOT met",
+                    median(homeAgain), kHomeAgainTargetMb, median(homeAgain) <= kHomeAgainTargetMb ? "met" : "NOT met", rss);
     if (!mappings.empty())
         printBreakdown(mappings);
     if (keep)

@@ -201,6 +201,7 @@ private Q_SLOTS:
     void replaceLocation_data();
     void replaceLocation();
     void navigatorShowsStack();
+    void prebuiltPagesAreTakenByTheirGo();
     void backKeysPopAndFocusReturns_data();
     void backKeysPopAndFocusReturns();
     void transitionsAnimate_data();
@@ -1023,6 +1024,60 @@ void TestRouter::backKeysPopAndFocusReturns()
     QTRY_VERIFY(pushed.finished());
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QVERIFY(field->isVisible());
+}
+
+// A prebuilt page is made once, at the navigator's size and laid out, without a router
+// until its go takes it; the go builds nothing more. A go elsewhere, or another prebuild,
+// lets it go; a page the stack keeps is not built ahead again.
+void TestRouter::prebuiltPagesAreTakenByTheirGo()
+{
+    QStringList log;
+    Router router({.routes = sampleTable(&log), .initialLocation = QStringLiteral("/")});
+    Navigator navigator(&router);
+    navigator.resize(400, 300);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    log.clear();
+
+    router.prebuild(QStringLiteral("/a"));
+    QCOMPARE(log, QStringList{"build /a"});
+    QCOMPARE(router.prebuiltPages(), 1);
+    QPointer<QWidget> made;
+    for (QWidget *w : navigator.findChildren<QWidget *>())
+        if (w->accessibleName() == u"/a")
+            made = w;
+    QVERIFY(made);
+    QCOMPARE(made->size(), navigator.size());
+    QVERIFY(!made->isVisible());
+    QVERIFY(Router::of(made) == nullptr);
+    QCOMPARE(router.location(), QStringLiteral("/"));
+
+    router.go(QStringLiteral("/a"));
+    QCOMPARE(log, QStringList{"build /a"});
+    QCOMPARE(router.currentPage(), made.data());
+    QVERIFY(showsOnTop(navigator, made));
+    QCOMPARE(Router::of(made), &router);
+    QCOMPARE(router.prebuiltPages(), 0);
+
+    // Built ahead for one place, the navigation goes to another: the page goes.
+    log.clear();
+    router.prebuild(QStringLiteral("/b"));
+    QPointer<QWidget> unused;
+    for (QWidget *w : navigator.findChildren<QWidget *>())
+        if (w->accessibleName() == u"/b")
+            unused = w;
+    QVERIFY(unused);
+    router.prebuild(QStringLiteral("/b"));
+    QCOMPARE(log, (QStringList{"build /b", "build /b"}));
+    QTRY_VERIFY(!unused);
+    router.go(QStringLiteral("/hoje"));
+    QCOMPARE(router.prebuiltPages(), 0);
+    QCOMPARE(log, (QStringList{"build /b", "build /b", "build /hoje"}));
+    // The shell the stack holds is kept by a go to another tab: nothing is built ahead.
+    log.clear();
+    router.prebuild(QStringLiteral("/liga"));
+    QCOMPARE(router.prebuiltPages(), 0);
+    QVERIFY(log.isEmpty());
 }
 
 void TestRouter::navigatorShowsStack()

@@ -1,5 +1,7 @@
 #include "core/user/widgets/avatar_picture_cache.h"
 
+#include "platform/async/memory_relief.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -11,7 +13,11 @@ AvatarPictureCache &AvatarPictureCache::instance()
     return cache;
 }
 
-AvatarPictureCache::AvatarPictureCache() : m_pictures(kMaxPictures), m_pixmaps(kMaxPixmapKiB) {}
+AvatarPictureCache::AvatarPictureCache() : m_pictures(kMaxPictures), m_pixmaps(kMaxPixmapKiB)
+{
+    // The drawn portraits of a page left go; the parsed pictures stay (a few, slow to parse).
+    memory_relief::add([this] { m_pixmaps.clear(); });
+}
 
 QPixmap AvatarPictureCache::portrait(const QString &requestKey, const QString &svg, int side, qreal dpr, bool circle)
 {

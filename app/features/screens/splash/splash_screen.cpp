@@ -83,8 +83,12 @@ void SplashScreen::showEvent(QShowEvent *)
 
 void SplashScreen::resume()
 {
-    if (!m_running && !m_exiting)
-        startWork();
+    if (m_running || m_exiting)
+        return;
+    // Back here later (the guard was not ready): the splash shows again from the start.
+    m_exit.stop();
+    m_exit.setCurrentTime(0);
+    startWork();
 }
 
 void SplashScreen::startWork()
@@ -122,14 +126,21 @@ QCoro::Task<> SplashScreen::run()
     if (!self)
         co_return;
     fireAndForget(detail::settleInto<QString>(service->initialize(), answer), "splash service");
-    if (minimum.isActive())
-        (void)co_await waitForSignal(&minimum, &QTimer::timeout);
     if (!answer->done)
         (void)co_await waitForSignal(&answer->notifier, &AsyncNotifier::finished);
     if (!self)
         co_return;
-    m_running = false;
     m_target = answer->value.value_or(QStringLiteral("/auth"));
+    // The next page is made while the loader runs (its minimum is usually still running):
+    // the exit then runs into a page already laid out and painted, with no frame held
+    // back by its construction after it.
+    if (!m_viaLink)
+        prepareNext();
+    if (minimum.isActive())
+        (void)co_await waitForSignal(&minimum, &QTimer::timeout);
+    if (!self)
+        co_return;
+    m_running = false;
     if (m_viaLink) {
         finish();
         co_return;
@@ -137,6 +148,15 @@ QCoro::Task<> SplashScreen::run()
     m_exiting = true;
     m_dots.stop();
     m_exit.start();
+}
+
+void SplashScreen::prepareNext()
+{
+    if (m_prepare) {
+        m_prepare(m_target);
+    } else if (Router *router = m_navigate ? nullptr : Router::of(this)) {
+        router->prebuild(m_target);
+    }
 }
 
 void SplashScreen::finish()
@@ -147,10 +167,9 @@ void SplashScreen::finish()
     } else if (Router *router = Router::of(this)) {
         router->go(m_target);
     }
-    // Back here later (the guard was not ready): the splash shows again from the start.
+    // The exit stays at its end: the splash lies under the next page while that page fades
+    // in, and drawn from the start again it would flash back at full brightness.
     m_exiting = false;
-    m_exit.stop();
-    m_exit.setCurrentTime(0);
 }
 
 //   ┌──────────────── page 0xFF1A1A1A ────────────────┐

@@ -1,7 +1,9 @@
 #pragma once
 // The first page of every run: the gold wordmark and a dot loader while the splash
-// service decides where to go, then a short exit and the navigation. With a pending deep
-// link it draws nothing and goes straight on.
+// service decides where to go, then a short exit and the navigation. Once the service has
+// answered, the next page is built (laid out and painted once) while the loader still runs,
+// so the exit runs into a page that is ready. With a pending deep link it draws nothing and
+// goes straight on.
 
 #include "features/screens/splash/splash_service.h"
 
@@ -29,6 +31,8 @@ class SplashScreen : public QWidget {
 public:
     using ServiceFactory = std::function<SplashService()>;
     using Navigate = std::function<void(const QString &)>; // default: the router's go
+    // Builds the next page ahead (default, with the router's go: the router's prebuild).
+    using Prepare = std::function<void(const QString &)>;
 
     explicit SplashScreen(QWidget *parent = nullptr);
     SplashScreen(ServiceFactory service, Navigate navigate, SplashTiming timing, QWidget *parent = nullptr);
@@ -38,6 +42,8 @@ public:
     // tests of whole flows start the application again and again, and the splash's own
     // tests give theirs to the second constructor. Empty restores the default.
     static void setDefaultTimingForTests(std::optional<SplashTiming> timing);
+
+    void setPrepare(Prepare prepare) { m_prepare = std::move(prepare); }
 
     // Runs the work again (the redirect sent the user back here before the guard was ready).
     void resume();
@@ -55,10 +61,12 @@ protected:
 private:
     QCoro::Task<> run();
     void startWork();
+    void prepareNext();
     void finish();
 
     ServiceFactory m_serviceFactory;
     Navigate m_navigate;
+    Prepare m_prepare;
     SplashTiming m_timing;
     bool m_viaLink = false;
     bool m_viaLinkDecided = false;

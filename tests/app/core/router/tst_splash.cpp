@@ -138,6 +138,9 @@ void TestSplash::screenKeepsItsMinimumUnlessViaLink()
     timing.minimumMs = 300;
     timing.exitMs = 120;
     SplashScreen splash([&f] { return SplashService(f.deps()); }, [&went](const QString &l) { went << l; }, timing);
+    // The next page is made once the answer is in, before the exit starts.
+    QStringList prepared;
+    splash.setPrepare([&](const QString &l) { prepared << (splash.exiting() ? QStringLiteral("late ") : QString()) + l; });
     splash.resize(390, 844);
     QElapsedTimer clock;
     clock.start();
@@ -148,10 +151,21 @@ void TestSplash::screenKeepsItsMinimumUnlessViaLink()
     QTRY_VERIFY_WITH_TIMEOUT((sawExit = sawExit || splash.exiting(), !went.isEmpty()), 5000);
     QCOMPARE(went, QStringList{viaLink ? QStringLiteral("/simulations/room/r1") : QStringLiteral("/hoje")});
     QCOMPARE(sawExit, !viaLink);
-    if (viaLink)
+    QCOMPARE(prepared, viaLink ? QStringList{} : QStringList{QStringLiteral("/hoje")});
+    if (viaLink) {
         QVERIFY(clock.elapsed() < 300);
-    else
-        QVERIFY(clock.elapsed() >= 300 + 100);
+        return;
+    }
+    QVERIFY(clock.elapsed() >= 300 + 100);
+    // Gone on, the splash lies under the next page while that page fades in: it stays at
+    // the end of its exit (the bare page colour where the wordmark and loader were), never
+    // back at full brightness.
+    const QImage shown = splash.grab().toImage();
+    const QRect middle(shown.width() / 4, shown.height() / 4, shown.width() / 2, shown.height() / 2);
+    const QRgb page = shown.pixel(middle.topLeft());
+    for (int y = middle.top(); y <= middle.bottom(); y += 2)
+        for (int x = middle.left(); x <= middle.right(); x += 2)
+            QVERIFY2(shown.pixel(x, y) == page, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 void TestSplash::resumesWhenSentBackBeforeTheGuardIsReady()

@@ -1,5 +1,6 @@
 #include "features/screens/simulations/widgets/shared/sim_ring_painter.h"
 
+#include "platform/async/memory_relief.h"
 #include "core/motion/sim_motion.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/shadow_painter.h"
@@ -78,6 +79,7 @@ constexpr int kGlowCacheCost = 256 * 1024;
 QImage SimRingPainter::cachedGlow(const QSizeF &size, qreal dpr) const
 {
     static QCache<RingGlowKey, QImage> cache(kGlowCacheCost);
+    [[maybe_unused]] static const bool relieved = (memory_relief::add([] { cache.clear(); }), true);
     const RingGlowKey key{int(std::lround(size.width())), int(std::lround(m_stroke * 100)),
                           int(std::lround(std::min(m_progress, 1.0) * 10000)), m_color.rgba(), int(std::lround(dpr * 100))};
     if (const QImage *hit = cache.object(key))

@@ -17,6 +17,7 @@
 #include "core/widgets/questions/menu/question_actions_sheet.h"
 #include "core/widgets/questions/menu/question_menu_actions.h"
 #include "core/widgets/questions/menu/question_menu_button.h"
+#include "core/widgets/questions/menu/window_width_relay.h"
 #include "core/widgets/questions/question/question_solution_panel.h"
 #include "core/widgets/questions/question/simple_meta_line.h"
 #include "core/widgets/questions/question/alternative_item.h"
@@ -371,11 +372,21 @@ void TestQuestionCard::menuFollowsTheWindowWidth()
     else
         QTRY_VERIFY(host.scope->window()->findChild<QuestionActionsPopup *>());
 
-    // Crossing the line rebuilds the row.
+    // Crossing the line rebuilds the row, and every other row of the window: all of them
+    // follow it through one filter of the window's, which a row lets go of as it goes.
+    auto *other = host.place(new QuestionMenuButton(objective(), std::nullopt, false, std::nullopt));
+    auto *gone = host.place(new QuestionMenuButton(objective(), std::nullopt, false, std::nullopt));
+    const QList<WindowWidthRelay *> relays =
+        host.scope->window()->findChildren<WindowWidthRelay *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(relays.size(), 1);
+    QCOMPARE(relays.front()->followers(), std::size_t(3));
+    delete gone;
+    QCOMPARE(relays.front()->followers(), std::size_t(2));
     host.scope->resize(width < QuestionMenuButton::kInlineFrom ? 900 : 500, 800);
-    QTRY_COMPARE(menu->presentation(), width < QuestionMenuButton::kInlineFrom
-                                           ? QuestionMenuButton::Presentation::inlineRow
-                                           : QuestionMenuButton::Presentation::sheetButton);
+    const auto wanted = width < QuestionMenuButton::kInlineFrom ? QuestionMenuButton::Presentation::inlineRow
+                                                                : QuestionMenuButton::Presentation::sheetButton;
+    QTRY_COMPARE(menu->presentation(), wanted);
+    QCOMPARE(other->presentation(), wanted);
 }
 
 void TestQuestionCard::sheetTilesByCondition()
