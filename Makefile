@@ -1,5 +1,7 @@
 # Two entry points: `make run` starts Kelvra on its embedded local backend,
-# `make test` builds everything and runs every test.
+# `make test` builds everything and runs every test (each benchmark once, in its smoke mode).
+# `make bench` builds every benchmark and runs each, pinned to one core, printing one table of
+# figures, budgets and floors (scripts/bench-table; BENCH=regex runs only some).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # The tests wait on loopback sockets, child processes and the window system about as long
@@ -10,7 +12,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: run test setup build register-links
+.PHONY: run test bench setup build register-links
 
 setup:
 	@bash scripts/setup
@@ -26,6 +28,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
+
+BENCH ?=
+bench: setup $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
+	python3 scripts/bench-table -R '$(BENCH)' $(BUILD_DIR)
 
 # Lets the browser open "com.kelvra.prod:" links (mail links) with this build (Linux).
 register-links: $(BUILD_DIR)/build.ninja

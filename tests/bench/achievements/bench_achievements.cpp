@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QScrollBar>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -114,10 +115,10 @@ void BM_TriggerChecks(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(BM_OwnScreenFirstFrame)->Args({1440, 900})->Args({390, 844})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_OwnScreenScrollFrame)->Args({1440, 900})->Args({390, 844})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_OwnScreenFirstFrame)->Args({1440, 900})->Args({390, 844})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(10));
+BENCHMARK(BM_OwnScreenScrollFrame)->Args({1440, 900})->Args({390, 844})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(200));
 BENCHMARK(BM_Medallion)->Arg(48)->Arg(112)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TriggerChecks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TriggerChecks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(50));
 
 int main(int argc, char **argv)
 {
@@ -129,7 +130,7 @@ int main(int argc, char **argv)
         return 1;
     (void)session.setProfileColumns(Json{{"xp", 400}, {"total_questions_answered", 40}});
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     session.stop();
     return 0;
 }

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -86,7 +87,7 @@ void BM_OlympiadFilterToFirstFrame(benchmark::State &state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
-BENCHMARK(BM_OlympiadFilterToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OlympiadFilterToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(30))->Repetitions(kelvra::bench::repetitions(3))->ReportAggregatesOnly(true);
 
 void BM_TagSelectorKeystroke(benchmark::State &state)
 {
@@ -129,7 +130,7 @@ void BM_TagSelectorKeystroke(benchmark::State &state)
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
     }
 }
-BENCHMARK(BM_TagSelectorKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TagSelectorKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(60))->Repetitions(kelvra::bench::repetitions(3))->ReportAggregatesOnly(true);
 
 // Three hundred "tema-NNN" tags, each on its own mathematics question.
 void seedManyTags(backend::LocalBackend &backend)
@@ -154,7 +155,7 @@ int main(int argc, char **argv)
     if (!session.start())
         return 1;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     session.stop();
     return 0;

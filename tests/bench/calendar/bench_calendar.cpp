@@ -3,6 +3,7 @@
 // and each derived list of the controller over 500 events, which a rebuild reads several
 // of. Prints medians and exits non-zero above the budgets (5 ms, 0.3 ms).
 
+#include "bench/bench_smoke.h"
 #include "core/services/cloudflare_service.h"
 #include "features/screens/calendar/controllers/calendar_controller.h"
 #include "features/screens/calendar/services/calendar_service.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace kelvra;
@@ -26,6 +28,7 @@ namespace {
 double medianMs(int rounds, const std::function<void()> &work)
 {
     std::vector<double> times;
+    rounds = bench::iterations(rounds);
     times.reserve(std::size_t(rounds));
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
@@ -86,6 +89,7 @@ int main(int argc, char **argv)
         count = r.value().size();
     });
     std::printf("load of 2026 and 2027 from the cache (%lld events): median %.3f ms (budget 5 ms)\n", qint64(count), cached);
+    bench::figure("calendar.cached_load", cached, 5);
     ok = ok && cached < 5.0;
 
     test::callControl(session.backend().baseUrl(), "PUT", QStringLiteral("/__test/edge/calendar"),
@@ -111,8 +115,9 @@ int main(int argc, char **argv)
         qsizetype n = 0;
         const double ms = medianMs(500, [&] { n = list(); });
         std::printf("  %-22s median %.4f ms (%lld)\n", name, ms, qint64(n));
+        bench::figure((std::string("calendar.") + name).c_str(), ms, 0.3);
         ok = ok && ms < 0.3;
     }
     session.stop();
-    return ok ? 0 : 1;
+    return ok || bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
 }

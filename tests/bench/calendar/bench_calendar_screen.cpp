@@ -9,6 +9,7 @@
 // Beside each, the floor: the same frame drawn again with nothing changed. Prints the
 // figures and exits non-zero above a budget.
 
+#include "bench/bench_smoke.h"
 #include "calendar_views_fixture.h"
 #include "core/services/cloudflare_service.h"
 #include "features/screens/calendar/screens/calendar_mobile_screen.h"
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
     std::vector<double> first;
     std::vector<double> filter;
     std::vector<double> desktopFloor;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0; round < bench::iterations(15); ++round) {
         CalendarScreen screen;
         (void)QTest::qWaitFor([&] { return !screen.controller()->isLoading() && screen.controller()->hasEvents(); }, 10000);
         screen.resize(1440, 900);
@@ -134,6 +135,8 @@ int main(int argc, char **argv)
     std::printf("desktop first frame 1440x900: median %.1f ms, p90 %.1f ms (budget 60)\n", firstMedian, percentile(first, 0.9));
     std::printf("desktop filter change: median %.2f ms, p90 %.2f ms (budget 16); floor: the frame unchanged, median %.2f ms\n",
                 filterMedian, percentile(filter, 0.9), percentile(desktopFloor, 0.5));
+    bench::figure("calendar.first_frame.1440x900", firstMedian, 60);
+    bench::figure("calendar.filter_change.1440x900", filterMedian, 16, percentile(desktopFloor, 0.5));
     ok &= firstMedian < 60 && filterMedian < 16;
 
     {
@@ -146,9 +149,9 @@ int main(int argc, char **argv)
         ui::VirtualList *list = screen.scaffold()->mobile()->list();
         std::vector<double> frames;
         std::vector<double> still;
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < bench::iterations(2); ++pass) {
             list->jumpTo(0);
-            for (double y = 0; y < list->maxExtent(); y += 24) {
+            for (double y = 0; y < list->maxExtent() && int(frames.size()) < bench::iterations(1 << 20); y += 24) {
                 QElapsedTimer f;
                 f.start();
                 list->jumpTo(y);
@@ -166,8 +169,9 @@ int main(int argc, char **argv)
         std::printf("phone scrolling 390x844: %zu frames, p50 %.2f ms, p95 %.2f ms (budget 10); floor: the frame unchanged, p50 %.2f ms, "
                     "p95 %.2f ms\n",
                     frames.size(), percentile(frames, 0.5), p95, percentile(still, 0.5), percentile(still, 0.95));
+        bench::figure("calendar.phone_scroll.390x844.p95", p95, 10, percentile(still, 0.95));
         ok &= p95 < 10;
     }
     session.stop();
-    return ok ? 0 : 1;
+    return ok || bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
 }

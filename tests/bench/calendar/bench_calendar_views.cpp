@@ -3,6 +3,7 @@
 // with its repaint of the clock row (1 ms), and a card built (1 ms). Prints the figures
 // and exits non-zero above a budget. Run pinned to one core and report the load beside it.
 
+#include "bench/bench_smoke.h"
 #include "calendar_views_fixture.h"
 #include "core/services/cloudflare_service.h"
 #include "features/screens/calendar/widgets/calendar_event_card.h"
@@ -30,7 +31,7 @@ namespace {
 double medianOf(int rounds, const std::function<void()> &work)
 {
     std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
+    for (int i = 0; i < bench::iterations(rounds); ++i) {
         QElapsedTimer t;
         t.start();
         work();
@@ -60,11 +61,12 @@ Json busyMonths()
     return years;
 }
 
-bool report(const char *what, double ms, double budget)
+bool report(const char *what, const char *figure, double ms, double budget)
 {
     const bool ok = ms <= budget;
     std::printf("%-46s %8.3f ms  (budget %.1f ms) %s\n", what, ms, budget, ok ? "ok" : "OVER");
-    return ok;
+    bench::figure(figure, ms, budget);
+    return ok || bench::smokeRun(); // a smoke run asserts no figure
 }
 
 } // namespace
@@ -81,7 +83,7 @@ int main(int argc, char **argv)
     // A card built (and laid out at a list width).
     const CalendarEvent exam = bench::calendarViewEvent("exam-soon");
     QWidget host;
-    ok &= report("card built and laid out", medianOf(400, [&] {
+    ok &= report("card built and laid out", "calendar.card_build", medianOf(400, [&] {
                      CalendarEventCard card(exam, {}, false, true, {}, &host);
                      card.resize(360, card.heightForWidth(360) > 0 ? card.heightForWidth(360) : card.sizeHint().height());
                  }), 1.0);
@@ -96,7 +98,7 @@ int main(int argc, char **argv)
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         QTest::qWait(20);
-        ok &= report("countdown tick with the clock row repainted", medianOf(300, [&] {
+        ok &= report("countdown tick with the clock row repainted", "calendar.countdown_tick", medianOf(300, [&] {
                          timers.advance(1000);
                          card->clockRow()->repaint();
                      }), 1.0);
@@ -122,7 +124,7 @@ int main(int argc, char **argv)
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         int step = 1;
-        ok &= report("month grid paged (dots on 20 days), painted", medianOf(120, [&] {
+        ok &= report("month grid paged (dots on 20 days), painted", "calendar.month_page", medianOf(120, [&] {
                          if (!grid->grid()->canPage(step))
                              step = -step;
                          grid->grid()->page(step);

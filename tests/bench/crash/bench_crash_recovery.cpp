@@ -4,6 +4,7 @@
 // --exam-kills N, --timer-kills N, --backend-kills N, --students N, --seed N. Exits
 // non-zero when anything was lost or doubled.
 
+#include "bench/bench_smoke.h"
 #include "support/backend_crash_probe.h"
 #include "support/exam_crash_probe.h"
 #include "support/test_paths.h"
@@ -32,11 +33,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption examKills(QStringLiteral("exam-kills"), QStringLiteral("Kills of the exam tapper."), QStringLiteral("N"),
-                                       QStringLiteral("1000"));
+                                       QString::number(kelvra::bench::iterations(1000)));
     const QCommandLineOption timerKills(QStringLiteral("timer-kills"), QStringLiteral("Kills of the timer writer."), QStringLiteral("N"),
-                                        QStringLiteral("300"));
+                                        QString::number(kelvra::bench::iterations(300)));
     const QCommandLineOption backendKills(QStringLiteral("backend-kills"), QStringLiteral("Kills of the backend."), QStringLiteral("N"),
-                                          QStringLiteral("100"));
+                                          QString::number(kelvra::bench::iterations(100)));
     const QCommandLineOption students(QStringLiteral("students"), QStringLiteral("Concurrent students."), QStringLiteral("N"),
                                       QStringLiteral("9"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("N"));

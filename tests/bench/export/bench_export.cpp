@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -82,7 +83,7 @@ void BM_ClickToSavedFile(benchmark::State &state)
             state.SkipWithError("file not written");
     }
 }
-BENCHMARK(BM_ClickToSavedFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ClickToSavedFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kelvra::bench::iterations(10));
 
 void BM_ResizeAcross700(benchmark::State &state)
 {
@@ -114,7 +115,7 @@ int main(int argc, char **argv)
     ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
     ui::Motion::setReduced(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -67,7 +68,7 @@ void BM_Trim130MiB(benchmark::State &state)
         benchmark::DoNotOptimize(FigureDiskCache::trimNow(dir.path()));
     }
 }
-BENCHMARK(BM_Trim130MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Trim130MiB)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(5));
 
 void BM_ZoomableImageLayout(benchmark::State &state)
 {
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

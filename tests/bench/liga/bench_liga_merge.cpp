@@ -9,6 +9,7 @@
 #include "liga_view_support.h"
 
 #include <QHash>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -47,4 +48,12 @@ void BM_LoadMoreMerge(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_LoadMoreMerge)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kelvra::bench::runBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,7 @@
 //   and the frame painted, median over 40 changes, at 390×844 and 1440×900;
 // - 300 loaded rows scrolled at 390×844: app work per frame (scroll step and paint), p95;
 // - "Ver mais": 30 rows appended to 30, handed over and painted, median.
+// Each within a frame (16 ms), printed as KELVRA_FIGURE lines (bench/bench_smoke.h).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "core/app/app_paths.h"
@@ -13,6 +14,7 @@
 #include "liga_view_support.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
+#include "bench/bench_smoke.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -60,7 +62,7 @@ void settle()
 }
 
 template <class Screen>
-void changes(const char *label, QSize size)
+void changes(const char *label, const char *figure, QSize size)
 {
     QWidget window;
     window.resize(size);
@@ -69,7 +71,7 @@ void changes(const char *label, QSize size)
     window.show();
     settle();
     std::vector<double> ms;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < bench::iterations(40); ++i) {
         const LigaSnapshot next = benchSnapshot(30, i % 2 ? LigaPeriod::week : LigaPeriod::all,
                                                 i % 4 < 2 ? LigaScope::nacional : LigaScope::estadual);
         QElapsedTimer t;
@@ -81,6 +83,7 @@ void changes(const char *label, QSize size)
         settle();
     }
     std::printf("%-44s median %6.2f ms  p95 %6.2f ms\n", label, quantile(ms, 0.5), quantile(ms, 0.95));
+    bench::figure(figure, quantile(ms, 0.5), 16);
 }
 
 void scroll300()
@@ -93,7 +96,7 @@ void scroll300()
     settle();
     QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
     std::vector<double> ms;
-    for (int v = 0; v < bar->maximum(); v += 24) {
+    for (int v = 0; v < bar->maximum() && int(ms.size()) < bench::iterations(1 << 20); v += 24) {
         QElapsedTimer t;
         t.start();
         bar->setValue(v);
@@ -102,12 +105,13 @@ void scroll300()
     }
     std::printf("%-44s median %6.2f ms  p95 %6.2f ms  (%zu frames)\n", "300 rows scrolled, 390x844, per frame", quantile(ms, 0.5),
                 quantile(ms, 0.95), ms.size());
+    bench::figure("liga.scroll_300_rows.390x844.p95", quantile(ms, 0.95), 16);
 }
 
 void loadMore()
 {
     std::vector<double> ms;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < bench::iterations(10); ++i) {
         QWidget window;
         window.resize(390, 844);
         auto *screen = new LigaMobileScreen(benchSnapshot(30, LigaPeriod::week, LigaScope::nacional), LigaActions{}, &window);
@@ -123,6 +127,7 @@ void loadMore()
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::printf("%-44s median %6.2f ms  p95 %6.2f ms\n", "\"Ver mais\": 30 rows appended, 390x844", quantile(ms, 0.5), quantile(ms, 0.95));
+    bench::figure("liga.load_more.390x844", quantile(ms, 0.5), 16);
 }
 
 } // namespace
@@ -135,8 +140,8 @@ int main(int argc, char **argv)
     ui::loadKitFonts(buildDataPath(u"fonts"));
     AppPaths::setDataFolder(buildDataPath());
     AppMotion::setReduced(true);
-    changes<LigaMobileScreen>("scope/period change, held board, 390x844", QSize(390, 844));
-    changes<LigaDesktopScreen>("scope/period change, held board, 1440x900", QSize(1440, 900));
+    changes<LigaMobileScreen>("scope/period change, held board, 390x844", "liga.scope_change.390x844", QSize(390, 844));
+    changes<LigaDesktopScreen>("scope/period change, held board, 1440x900", "liga.scope_change.1440x900", QSize(1440, 900));
     scroll300();
     loadMore();
     return 0;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -69,14 +70,14 @@ void BM_SearchCategoryPage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SearchWithQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SearchCategoryPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SearchWithQuery)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(2.0));
+BENCHMARK(BM_SearchCategoryPage)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(2.0));
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

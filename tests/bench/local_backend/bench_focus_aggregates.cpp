@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -77,14 +78,14 @@ void BM_Cockpit300Racing(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DashboardAllTime5000Sessions)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Cockpit300Racing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DashboardAllTime5000Sessions)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(2.0));
+BENCHMARK(BM_Cockpit300Racing)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(2.0));
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

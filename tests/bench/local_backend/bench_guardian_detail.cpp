@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QUrlQuery>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -104,13 +105,13 @@ void BM_TeenDetailYearOfUse300Follows100Rooms(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_TeenDetailYearOfUse300Follows100Rooms)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TeenDetailYearOfUse300Follows100Rooms)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(2.0));
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -185,7 +186,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <functional>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -342,22 +343,22 @@ void BM_BackendStart(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_BackendStart)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_RemoteProcedureRawSocket)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-BENCHMARK(BM_RemoteProcedureOverlapping)->Arg(6)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_RemoteProcedureBackendClient)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-BENCHMARK(BM_RemoteProcedureBackendClientQtNetwork)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-BENCHMARK(BM_RemoteProcedure)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-BENCHMARK(BM_TableRead)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-BENCHMARK(BM_QuestionsFilteredEveryGroup)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-BENCHMARK(BM_QuestionsSearch)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-BENCHMARK(BM_QuestionsFeedExcluding290)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_BackendStart)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(3.0));
+BENCHMARK(BM_RemoteProcedureRawSocket)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(kelvra::bench::minTime(3.0));
+BENCHMARK(BM_RemoteProcedureOverlapping)->Arg(6)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(3.0));
+BENCHMARK(BM_RemoteProcedureBackendClient)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(kelvra::bench::minTime(3.0));
+BENCHMARK(BM_RemoteProcedureBackendClientQtNetwork)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(kelvra::bench::minTime(3.0));
+BENCHMARK(BM_RemoteProcedure)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(kelvra::bench::minTime(3.0));
+BENCHMARK(BM_TableRead)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(kelvra::bench::minTime(3.0));
+BENCHMARK(BM_QuestionsFilteredEveryGroup)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(kelvra::bench::minTime(3.0));
+BENCHMARK(BM_QuestionsSearch)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(kelvra::bench::minTime(3.0));
+BENCHMARK(BM_QuestionsFeedExcluding290)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(kelvra::bench::minTime(3.0));
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

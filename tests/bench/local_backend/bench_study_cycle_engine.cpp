@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -107,16 +108,16 @@ void BM_CompleteClosingRound(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CycleState)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CycleStateUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_CycleToday)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CompleteClosingRound)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_CycleState)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(2.0));
+BENCHMARK(BM_CycleStateUnchanged)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(1.0));
+BENCHMARK(BM_CycleToday)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(2.0));
+BENCHMARK(BM_CompleteClosingRound)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(15));
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -117,7 +118,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <atomic>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -234,14 +235,14 @@ void BM_DownloadToFile100MiB(benchmark::State &state)
 
 BENCHMARK_CAPTURE(BM_ReaderAndAssembler, compact, kelvra::net::SseFraming::compactJson())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReaderAndAssembler, standard, kelvra::net::SseFraming::standard())->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstEventOnLoopback)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DownloadToFile100MiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstEventOnLoopback)->UseManualTime()->Iterations(kelvra::bench::iterations(50))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadToFile100MiB)->UseManualTime()->Iterations(kelvra::bench::iterations(3))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

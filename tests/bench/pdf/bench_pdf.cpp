@@ -4,6 +4,7 @@
 #include "pdf_bench_fixture.h"
 
 #include <QApplication>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bench::prepareApplication();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

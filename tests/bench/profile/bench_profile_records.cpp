@@ -8,6 +8,7 @@
 #include "platform/async/clock.h"
 
 #include <QDate>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -136,7 +137,7 @@ int main(int argc, char **argv)
 {
     ScopedFixedClock clock(QDateTime(kBenchToday, QTime(15, 0), Qt::UTC));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

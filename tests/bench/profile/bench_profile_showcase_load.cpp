@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QTemporaryDir>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -88,7 +89,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     AppStorage::shutdown();
     return 0;
 }

@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -97,6 +98,7 @@ void BM_OlympiadFilterChangeToList(benchmark::State &state)
             break;
         }
     }
+    state.counters["budget_ms"] = 25;
 }
 
 void BM_OlympiadSearchToList(benchmark::State &state)
@@ -120,6 +122,7 @@ void BM_OlympiadSearchToList(benchmark::State &state)
             break;
         }
     }
+    state.counters["budget_ms"] = 25;
 }
 
 void BM_EnemFilterChangeToList(benchmark::State &state)
@@ -142,6 +145,7 @@ void BM_EnemFilterChangeToList(benchmark::State &state)
             break;
         }
     }
+    state.counters["budget_ms"] = 25;
 }
 
 void BM_PageThroughOlympiadBank(benchmark::State &state)
@@ -168,6 +172,7 @@ void BM_PageThroughOlympiadBank(benchmark::State &state)
         seen = c.questions().size();
     }
     state.counters["questions"] = double(seen);
+    state.counters["budget_ms"] = 1000;
 }
 
 void BM_OlympiadFirstPageFromCache(benchmark::State &state)
@@ -181,6 +186,7 @@ void BM_OlympiadFirstPageFromCache(benchmark::State &state)
             break;
         }
     }
+    state.counters["budget_ms"] = 3;
 }
 
 void BM_EnemFirstPageFromCache(benchmark::State &state)
@@ -194,6 +200,7 @@ void BM_EnemFirstPageFromCache(benchmark::State &state)
             break;
         }
     }
+    state.counters["budget_ms"] = 3;
 }
 
 // A hundred questions of the seeded bank, as the list reads them.
@@ -201,13 +208,14 @@ const QList<QuestionModel> &seededCards()
 {
     static QList<QuestionModel> questions = [] {
         QList<QuestionModel> out;
-        for (qint64 offset = 0; out.size() < 100; offset += 50) {
+        const int cards = bench::iterations(100);
+        for (qint64 offset = 0; out.size() < cards; offset += 50) {
             auto r = test::runTask(SupabaseBackend::client().rpc(
                 QStringLiteral("get_filtered_questions_by_status"), Json{{"p_limit", 50}, {"p_offset", offset}}));
             if (!r.finished() || r.failed() || !r.value().is_array() || r.value().empty())
                 break;
             for (const Json &row : r.value())
-                if (out.size() < 100)
+                if (out.size() < cards)
                     out.append(QuestionModel::fromJson(row));
         }
         return out;
@@ -281,6 +289,8 @@ void BM_CardBuild(benchmark::State &state)
     }
     state.counters["cards"] = double(questions.size());
     state.counters["median_ms"] = percentile(ms.wall, 0.5);
+    state.counters["figure_ms"] = percentile(ms.wall, 0.5);
+    state.counters["budget_ms"] = 5;
     state.counters["cpu_median_ms"] = percentile(ms.cpu, 0.5);
     state.counters["cpu_p90_ms"] = percentile(ms.cpu, 0.9);
 }
@@ -308,6 +318,8 @@ void BM_CardRebuildAfterSelection(benchmark::State &state)
         }
     }
     state.counters["median_ms"] = percentile(ms.wall, 0.5);
+    state.counters["figure_ms"] = percentile(ms.wall, 0.5);
+    state.counters["budget_ms"] = 2;
     state.counters["cpu_median_ms"] = percentile(ms.cpu, 0.5);
     state.counters["cpu_p90_ms"] = percentile(ms.cpu, 0.9);
 }
@@ -337,19 +349,21 @@ void BM_ScrollThroughCards(benchmark::State &state)
     }
     state.counters["frames"] = double(ms.wall.size());
     state.counters["p90_ms"] = percentile(ms.wall, 0.9);
+    state.counters["figure_ms"] = percentile(ms.wall, 0.9);
+    state.counters["budget_ms"] = 16;
     state.counters["cpu_median_ms"] = percentile(ms.cpu, 0.5);
     state.counters["cpu_p90_ms"] = percentile(ms.cpu, 0.9);
 }
 
-BENCHMARK(BM_CardBuild)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_CardRebuildAfterSelection)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ScrollThroughCards)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_OlympiadFilterChangeToList)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
-BENCHMARK(BM_OlympiadSearchToList)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
-BENCHMARK(BM_EnemFilterChangeToList)->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
-BENCHMARK(BM_PageThroughOlympiadBank)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK(BM_OlympiadFirstPageFromCache)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
-BENCHMARK(BM_EnemFirstPageFromCache)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+BENCHMARK(BM_CardBuild)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(2));
+BENCHMARK(BM_CardRebuildAfterSelection)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(2));
+BENCHMARK(BM_ScrollThroughCards)->Args({1440, 900})->Args({390, 844})->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(2));
+BENCHMARK(BM_OlympiadFilterChangeToList)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(30))->Repetitions(kelvra::bench::repetitions(3));
+BENCHMARK(BM_OlympiadSearchToList)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(30))->Repetitions(kelvra::bench::repetitions(3));
+BENCHMARK(BM_EnemFilterChangeToList)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(30))->Repetitions(kelvra::bench::repetitions(3));
+BENCHMARK(BM_PageThroughOlympiadBank)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(3))->Repetitions(kelvra::bench::repetitions(3));
+BENCHMARK(BM_OlympiadFirstPageFromCache)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(200))->Repetitions(kelvra::bench::repetitions(3));
+BENCHMARK(BM_EnemFirstPageFromCache)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(200))->Repetitions(kelvra::bench::repetitions(3));
 
 } // namespace
 
@@ -367,7 +381,7 @@ int main(int argc, char **argv)
     if (session.signUp(test::LocalSession::email("bench")).isEmpty())
         return 1;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     session.stop();
     return 0;

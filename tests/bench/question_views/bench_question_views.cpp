@@ -39,6 +39,7 @@
 #include <QScrollArea>
 #include <algorithm>
 #include <vector>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -93,7 +94,7 @@ void BM_StatementCold(benchmark::State &state)
         state.SetIterationTime(timed(page, [&](QWidget *p) { return statementOf(text, p); }));
     }
 }
-BENCHMARK(BM_StatementCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StatementCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(kelvra::bench::repetitions(5))->ReportAggregatesOnly(true);
 
 void BM_StatementFromCache(benchmark::State &state)
 {
@@ -103,7 +104,7 @@ void BM_StatementFromCache(benchmark::State &state)
     for (auto _ : state)
         state.SetIterationTime(timed(page, [&](QWidget *p) { return statementOf(text, p); }));
 }
-BENCHMARK(BM_StatementFromCache)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StatementFromCache)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(kelvra::bench::repetitions(5))->ReportAggregatesOnly(true);
 
 void alternatives(benchmark::State &state, bool cold)
 {
@@ -128,7 +129,7 @@ void BM_FiveAlternativesWarm(benchmark::State &state)
 {
     alternatives(state, false);
 }
-BENCHMARK(BM_FiveAlternativesWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FiveAlternativesWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(kelvra::bench::repetitions(5))->ReportAggregatesOnly(true);
 
 void BM_FiveAlternativesStatementCacheCleared(benchmark::State &state)
 {
@@ -137,7 +138,7 @@ void BM_FiveAlternativesStatementCacheCleared(benchmark::State &state)
 BENCHMARK(BM_FiveAlternativesStatementCacheCleared)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(kelvra::bench::repetitions(5))
     ->ReportAggregatesOnly(true);
 
 // The workspace re-laid at a new window width with an olympiad rail of 40 olympiads and
@@ -192,7 +193,7 @@ void BM_WorkspaceRelayout(benchmark::State &state)
         state.counters["max_ms"] = times.back() * 1e3;
     }
 }
-BENCHMARK(BM_WorkspaceRelayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_WorkspaceRelayout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(400));
 
 // The list the page view walks: one seeded question under other ids.
 class RepeatedQuestion final : public QuestionsRepository {
@@ -319,12 +320,14 @@ void BM_PageTurnFrames(benchmark::State &state)
     state.counters["frame_p50_ms"] = percentile(later, 0.5);
     state.counters["frame_p90_ms"] = laterP90;
     state.counters["within_budget"] = firstP90 <= kFrameBudgetMs && laterP90 <= kFrameBudgetMs ? 1 : 0;
+    state.counters["figure_ms"] = std::max(firstP90, laterP90);
+    state.counters["budget_ms"] = kFrameBudgetMs;
     state.SetLabel(forward ? "Próxima" : "Anterior");
 }
 BENCHMARK(BM_PageTurnFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30)
+    ->Iterations(kelvra::bench::iterations(30))
     ->ArgNames({"w", "h", "forward"})
     ->Args({1440, 900, 1})
     ->Args({1440, 900, 0})
@@ -346,7 +349,7 @@ int main(int argc, char **argv)
         return 1;
     benchSession = &session;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     session.stop();
     return 0;

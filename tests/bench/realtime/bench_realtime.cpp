@@ -16,6 +16,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -211,13 +212,13 @@ void BM_RealtimeFanOut(benchmark::State &state)
 } // namespace
 
 static_assert(500 <= kMaxIterations);
-BENCHMARK(BM_RealtimeFanOut)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealtimeFanOut)->Iterations(kelvra::bench::iterations(500))->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

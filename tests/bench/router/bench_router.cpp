@@ -4,6 +4,7 @@
 
 #include "platform/router/route_table.h"
 
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -169,4 +170,12 @@ BENCHMARK_CAPTURE(resolveLocation, route_redirect, "/home?tab=3", true, true);
 BENCHMARK_CAPTURE(resolveLocation, signed_out_redirect, "/ciclo-de-estudos/dashboard?range=26&group=g1", false, true);
 BENCHMARK_CAPTURE(resolveLocation, not_onboarded, "/profile/_", true, false);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kelvra::bench::runBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,7 @@
 // 90th percentile and the worst time of each. Runs offscreen unless QT_QPA_PLATFORM
 // says otherwise. A bounded loop, not a CTest test.
 
+#include "bench/bench_smoke.h"
 #include "core/motion/app_motion.h"
 #include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/home/custom_bottom_nav_bar.h"
@@ -106,7 +107,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
+    const int rounds = argc > 1 ? std::max(10, atoi(argv[1])) : bench::iterations(200);
     const QSize size = argc > 3 ? QSize(atoi(argv[2]), atoi(argv[3])) : QSize(1440, 900);
     bench::prepareShellWorld();
     if (qEnvironmentVariableIsSet("KELVRA_REDUCED_MOTION"))

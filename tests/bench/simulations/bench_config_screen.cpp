@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -51,7 +52,7 @@ void BM_TitleKeystroke(benchmark::State &state)
         ++typed;
     }
 }
-BENCHMARK(BM_TitleKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TitleKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(kelvra::bench::repetitions(5))->ReportAggregatesOnly(true);
 
 void BM_ModeTap(benchmark::State &state)
 {
@@ -65,7 +66,7 @@ void BM_ModeTap(benchmark::State &state)
         paintFrame();
     }
 }
-BENCHMARK(BM_ModeTap)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModeTap)->Unit(benchmark::kMillisecond)->Repetitions(kelvra::bench::repetitions(5))->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
     (void)ui::loadKitFonts(test::buildDataPath(u"fonts"));
     const ui::ScopedReducedMotion still;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <ctime>
+#include "bench/bench_smoke.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -181,7 +182,7 @@ void answerQueueUnderBursts(benchmark::State &state)
     SimulationAnswerQueue::instance().clearMemory();
     AppStorage::shutdown();
 }
-BENCHMARK(answerQueueUnderBursts)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(answerQueueUnderBursts)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(20));
 
 // Every one of 90 questions changed since the server last confirmed it.
 void buildBatchOf90Pending(benchmark::State &state)

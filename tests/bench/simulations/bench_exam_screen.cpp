@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -345,7 +346,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     // The fixtures and the backend session go while the application is there.
     g_world.reset();

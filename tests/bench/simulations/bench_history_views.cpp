@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <optional>
 
@@ -124,7 +125,7 @@ int main(int argc, char **argv)
     AppPaths::setDataFolder(test::buildDataPath());
     AppMotion::setReduced(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

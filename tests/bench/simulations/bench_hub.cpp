@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -162,7 +163,7 @@ void hubFromCachedPages(benchmark::State &state)
     }
     state.counters["median_ms"] = percentile(samples, 0.5);
 }
-BENCHMARK(hubFromCachedPages)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(hubFromCachedPages)->Iterations(kelvra::bench::iterations(15))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The desktop hub at 1440 × 900 from the cached pages: hero, modes, the history table
 // and the side column built, laid out and painted before any reply.
@@ -193,7 +194,7 @@ void desktopHubFromCachedPages(benchmark::State &state)
     }
     state.counters["median_ms"] = percentile(samples, 0.5);
 }
-BENCHMARK(desktopHubFromCachedPages)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(desktopHubFromCachedPages)->Iterations(kelvra::bench::iterations(15))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One paint of the evolution bars (ten bars at rest), uncached.
 void evolutionPanelPaint(benchmark::State &state)
@@ -270,7 +271,7 @@ void rankingSheetFiftyRows(benchmark::State &state)
     }
     state.counters["median_ms"] = percentile(samples, 0.5);
 }
-BENCHMARK(rankingSheetFiftyRows)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(rankingSheetFiftyRows)->Iterations(kelvra::bench::iterations(15))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void appendTwentyRows(benchmark::State &state)
 {
@@ -311,7 +312,7 @@ void appendTwentyRows(benchmark::State &state)
     state.counters["median_ms"] = percentile(samples, 0.5);
     state.counters["max_ms"] = percentile(samples, 1.0);
 }
-BENCHMARK(appendTwentyRows)->Iterations((kHubBenchFinished - 20) / 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(appendTwentyRows)->Iterations(kelvra::bench::iterations((kHubBenchFinished - 20) / 20))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void scrollTwoHundredRows(benchmark::State &state)
 {
@@ -325,9 +326,10 @@ void scrollTwoHundredRows(benchmark::State &state)
     SimulationsHomeController *ctrl = hub->controller();
     while (ctrl->hasMoreFinished())
         test::runTask(ctrl->loadMoreFinished());
-    QCoreApplication::processEvents();
-    if (hub->mobileBody()->rows().size() != kHubBenchFinished) {
-        state.SkipWithError("rows missing");
+    if (!test::waitUntil([hub] { return hub->mobileBody()->rows().size() == kHubBenchFinished; }, 5000)) {
+        const std::string why = "rows missing: " + std::to_string(hub->mobileBody()->rows().size()) + " of " +
+            std::to_string(ctrl->finished().size()) + " finished";
+        state.SkipWithError(why.c_str());
         return;
     }
     QScrollBar *bar = hub->mobileBody()->scrollArea()->verticalScrollBar();
@@ -352,8 +354,16 @@ void scrollTwoHundredRows(benchmark::State &state)
     state.counters["median_ms"] = percentile(samples, 0.5);
     state.counters["paints"] = watch.paints;
 }
-BENCHMARK(scrollTwoHundredRows)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollTwoHundredRows)->Iterations(kelvra::bench::iterations(400))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kelvra::bench::runBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

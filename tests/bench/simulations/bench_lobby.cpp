@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -145,7 +146,7 @@ void joinToTilePainted(benchmark::State &state)
     fixture.router.reset();
     session.stop();
 }
-BENCHMARK(joinToTilePainted)->Iterations(kBenchLobbyJoins)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(joinToTilePainted)->Iterations(kelvra::bench::iterations(kBenchLobbyJoins))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void countdownTickRepaint(benchmark::State &state)
 {
@@ -225,7 +226,7 @@ void countdownTickRepaint(benchmark::State &state)
     fixture.router.reset();
     session.stop();
 }
-BENCHMARK(countdownTickRepaint)->Iterations(kBenchLobbyTicks)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(countdownTickRepaint)->Iterations(kelvra::bench::iterations(kBenchLobbyTicks))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -234,7 +235,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     g_app.reset();
     return 0;

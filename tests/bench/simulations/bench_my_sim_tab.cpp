@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <memory>
 #include <cstdio>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -147,7 +148,7 @@ int main(int argc, char **argv)
     AppPaths::setDataFolder(test::buildDataPath());
     AppMotion::setReduced(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -17,6 +17,7 @@
 // between hand-in and open and is not counted. Exits non-zero above the budget.
 //   QT_QPA_PLATFORM=offscreen taskset -c 7 bench_results_handin [rounds]
 
+#include "bench/bench_smoke.h"
 #include "bench/frame_samples.h"
 #include "core/app/app_paths.h"
 #include "core/db/app_storage.h"
@@ -266,7 +267,7 @@ int main(int argc, char **argv)
     AppPaths::setDataFolder(test::buildDataPath());
     ui::loadKitFonts(test::buildDataPath(u"fonts"));
     AppMotion::setReduced(false);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = bench::iterations(argc > 1 ? std::max(1, std::atoi(argv[1])) : 5);
 
     HandInWorld world;
     if (!world.ok) {
@@ -300,7 +301,10 @@ int main(int argc, char **argv)
                     bench::percentile(full, 1.0), budget, bench::percentile(built, 0.5), floor);
         std::printf("            hand-in → full page %6.1f ms (%6.1f with the overlay's pause)\n", handInMedian + openMedian,
                     handInMedian + double(SimulationExamScreen::kNavigateAfter.count()) + openMedian);
+        const QByteArray name = "results.hand_in_full_page." + QByteArray::number(size.width()) + 'x' +
+            QByteArray::number(size.height());
+        bench::figure(name.constData(), fullMedian, budget, floor);
         over = over || fullMedian > budget;
     }
-    return over ? 1 : 0;
+    return over && !bench::smokeRun() ? 1 : 0; // a smoke run asserts no figure
 }

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -130,7 +131,7 @@ int main(int argc, char **argv)
     ui::loadKitFonts(test::buildDataPath(u"fonts"));
     AppMotion::setReduced(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <algorithm>
+#include "bench/bench_smoke.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -117,6 +118,6 @@ void joinToHostListing(benchmark::State &state)
     lobby.dispose();
     session.stop();
 }
-BENCHMARK(joinToHostListing)->Iterations(kLobbyJoins)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(joinToHostListing)->Iterations(kelvra::bench::iterations(kLobbyJoins))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <cstdio>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
     AppPaths::setDataFolder(test::buildDataPath());
     AppMotion::setReduced(true);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

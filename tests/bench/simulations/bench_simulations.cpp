@@ -7,6 +7,7 @@
 #include "features/screens/simulations/models/exam_answer_book.h"
 #include "features/screens/simulations/models/room_questions_data.h"
 
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -149,4 +150,12 @@ BENCHMARK(mergeServerOf90)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kelvra::bench::runBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

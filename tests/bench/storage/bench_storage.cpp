@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -104,19 +105,21 @@ void BM_SettingsSetAndFlush(benchmark::State &state)
     state.counters["p50_us"] = micros[micros.size() / 2];
     state.counters["p90_us"] = micros[micros.size() * 9 / 10];
     state.counters["budget_us"] = 2000;
+    state.counters["figure_ms"] = micros[micros.size() * 9 / 10] / 1e3;
+    state.counters["budget_ms"] = 2;
 }
 } // namespace
 
-BENCHMARK(BM_Put10kEachCommitted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Put10kEachCommitted)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(3));
 BENCHMARK(BM_Get10k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PutAll10kOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PutAll10kOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(3));
 BENCHMARK(BM_SettingsSetAndFlush)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -33,6 +33,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -263,7 +264,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     (void)ui::loadKitFonts(test::buildDataPath(u"fonts"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

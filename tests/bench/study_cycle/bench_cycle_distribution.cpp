@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -110,7 +111,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "features/screens/study_cycle/services/study_cycle_export_service.h"
 
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -68,4 +69,12 @@ BENCHMARK(exportBytesLargeGroup)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kelvra::bench::runBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
@@ -107,7 +108,7 @@ void newStatePublishedAndStored(benchmark::State &state)
     }
     state.counters["wall_ms"] = benchmark::Counter(double(wallNs) / 1e6 / double(state.iterations()));
 }
-BENCHMARK(newStatePublishedAndStored)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(newStatePublishedAndStored)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(5));
 
 // Every member a rebuild of the home reads, once.
 int readEveryMember(const CycleHomeData &home)
@@ -154,7 +155,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     SupabaseBackend::resetForTests();
     AppStorage::shutdown();

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "cycle_state_sample.h"
 
 #include <QCoreApplication>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -114,7 +115,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <vector>
@@ -114,11 +115,11 @@ void BM_CycleJson52Weeks(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(BM_FocusCardPng)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_CycleCardPng52Weeks)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_FocusText2000)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_FocusJson2000)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_CycleJson52Weeks)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_FocusCardPng)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(20));
+BENCHMARK(BM_CycleCardPng52Weeks)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(20));
+BENCHMARK(BM_FocusText2000)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(30));
+BENCHMARK(BM_FocusJson2000)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(30));
+BENCHMARK(BM_CycleJson52Weeks)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(100));
 
 int main(int argc, char **argv)
 {
@@ -126,7 +127,7 @@ int main(int argc, char **argv)
     AppPaths::setDataFolder(test::buildDataPath());
     ui::loadKitFonts(test::buildDataPath(u"fonts"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

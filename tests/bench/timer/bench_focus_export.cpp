@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -120,14 +121,14 @@ void BM_BuildExportDataOffline(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SaveYearOf2000Sessions)->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_BuildExportDataOffline)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SaveYearOf2000Sessions)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(15));
+BENCHMARK(BM_BuildExportDataOffline)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(30));
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

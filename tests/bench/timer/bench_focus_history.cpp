@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -156,7 +157,7 @@ void BM_PhoneSessionsScroll(benchmark::State &state)
         state.counters["p95_ms"] = frames[size_t(double(frames.size() - 1) * 0.95)];
     state.counters["rows"] = double(w.controller->sessions().size());
 }
-BENCHMARK(BM_PhoneSessionsScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PhoneSessionsScroll)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(3));
 
 // A dashboard of the grain over [from, to] with focus in every bucket and a weekly goal.
 FocusDashboard timeChartDashboard(FocusGrain grain, QDate from, QDate to)
@@ -209,7 +210,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

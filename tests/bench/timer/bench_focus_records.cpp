@@ -4,6 +4,7 @@
 #include "features/screens/timer/models/focus_dashboard.h"
 
 #include <QDate>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -49,5 +50,13 @@ void BM_DashboardFromJsonDenseYear(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DashboardFromJsonDenseYear)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK_MAIN();
+BENCHMARK(BM_DashboardFromJsonDenseYear)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(1.0));
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kelvra::bench::runBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -151,13 +152,13 @@ void BM_RetryOf200AsOneBatch(benchmark::State &state)
 {
     runRetry(state, false);
 }
-BENCHMARK(BM_RetryOf200AsOneBatch)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RetryOf200AsOneBatch)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(10));
 
 void BM_RetryOf200OneByOne(benchmark::State &state)
 {
     runRetry(state, true);
 }
-BENCHMARK(BM_RetryOf200OneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RetryOf200OneByOne)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(3));
 
 void BM_SaveWith1000StoredUntilTheRequestLeaves(benchmark::State &state)
 {
@@ -189,7 +190,7 @@ void BM_SaveWith1000StoredUntilTheRequestLeaves(benchmark::State &state)
     }
     reportMedian(state, ms);
 }
-BENCHMARK(BM_SaveWith1000StoredUntilTheRequestLeaves)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SaveWith1000StoredUntilTheRequestLeaves)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(50));
 
 } // namespace
 
@@ -197,7 +198,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     SupabaseBackend::resetForTests();
     AppStorage::shutdown();

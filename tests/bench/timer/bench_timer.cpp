@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -105,15 +106,15 @@ void BM_RunningMessageFromThePool(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AddSessionIntoFullBox)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_GetThousandSessions)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_AddSessionIntoFullBox)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(200));
+BENCHMARK(BM_GetThousandSessions)->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(50));
 BENCHMARK(BM_RunningMessageFromThePool)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -61,7 +62,7 @@ void BM_Tick(benchmark::State &state)
     }
     reportMedianUs(state, us);
 }
-BENCHMARK(BM_Tick)->Iterations(20000);
+BENCHMARK(BM_Tick)->Iterations(kelvra::bench::iterations(20000));
 
 void BM_FormattedTimeCached(benchmark::State &state)
 {
@@ -97,7 +98,7 @@ void BM_StartWithDurableWrite(benchmark::State &state)
     }
     reportMedianUs(state, us);
 }
-BENCHMARK(BM_StartWithDurableWrite)->Iterations(200);
+BENCHMARK(BM_StartWithDurableWrite)->Iterations(kelvra::bench::iterations(200));
 
 } // namespace
 
@@ -105,7 +106,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

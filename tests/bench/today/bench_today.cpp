@@ -5,6 +5,7 @@
 // reload runs behind it). A second line times a new Today page built from the memory
 // copy alone, as a return to the home shell makes one.
 
+#include "bench/bench_smoke.h"
 #include "app/features/pages/today/today_fixture.h"
 #include "core/router/app_router.h"
 #include "features/pages/home/main_navigation_screen.h"
@@ -72,7 +73,7 @@ int main(int argc, char **argv)
     shell->setTabIndex(1);
     QTest::qWait(200);
     std::vector<double> switches;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < bench::iterations(15); ++i) {
         shell->setTabIndex(1);
         QCoreApplication::processEvents();
         QElapsedTimer t;
@@ -83,7 +84,7 @@ int main(int argc, char **argv)
         QTest::qWait(30);
     }
     std::vector<double> builds;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < bench::iterations(15); ++i) {
         QWidget host;
         host.resize(1440, 900);
         QElapsedTimer t;
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
                 median(switches), *std::max_element(switches.begin(), switches.end()));
     std::printf("today page built from the last copy to its first frame at 1440x900: median %.1f ms, worst %.1f ms\n",
                 median(builds), *std::max_element(builds.begin(), builds.end()));
+    bench::figure("today.tab_switch.1440x900", median(switches), 50);
     delete shell;
     session.stop();
     return 0;

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QUrlQuery>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -76,7 +77,7 @@ void BM_ChipTapToPaintedFrame(benchmark::State &state)
     if (!screen.preview()->avatar()->showsPortrait() || !chips.at((n + 1) % 2)->isSelected())
         state.SkipWithError("the tap did not reach the preview and the chips");
 }
-BENCHMARK(BM_ChipTapToPaintedFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChipTapToPaintedFrame)->Unit(benchmark::kMillisecond)->Repetitions(kelvra::bench::repetitions(5))->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
     (void)registerPackedFonts(kelvra::test::buildDataPath());
     AppPaths::setDataFolder(kelvra::test::buildDataPath());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QUrlQuery>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -69,7 +70,7 @@ void BM_PaintAvatarList(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_PaintAvatarList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PaintAvatarList)->Unit(benchmark::kMillisecond)->Repetitions(kelvra::bench::repetitions(5))->ReportAggregatesOnly(true);
 
 void BM_GenerateOneSvg(benchmark::State &state)
 {
@@ -82,7 +83,7 @@ void BM_GenerateOneSvg(benchmark::State &state)
         ++n;
     }
 }
-BENCHMARK(BM_GenerateOneSvg)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GenerateOneSvg)->Unit(benchmark::kMicrosecond)->Repetitions(kelvra::bench::repetitions(5))->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -92,7 +93,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     (void)registerPackedFonts(kelvra::test::buildDataPath());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

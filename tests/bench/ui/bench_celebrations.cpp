@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -145,8 +146,8 @@ void BM_TrophyFrame(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OpenStreakDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
-BENCHMARK(BM_OpenLevelUpDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30)->Repetitions(3);
+BENCHMARK(BM_OpenStreakDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(30))->Repetitions(kelvra::bench::repetitions(3));
+BENCHMARK(BM_OpenLevelUpDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kelvra::bench::iterations(30))->Repetitions(kelvra::bench::repetitions(3));
 BENCHMARK(BM_ConfettiBurstFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrophyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -158,7 +159,7 @@ int main(int argc, char **argv)
     SilentPlayers players;
     system::AudioPlayers::install(&players);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     system::AudioPlayers::install(nullptr);
     return 0;
 }

@@ -2,7 +2,9 @@
 // next (two pages with their stages, the parallax of copy and stage, the backdrop's
 // colour change), rendered whole at 1440×900 and at 390×844. The animation clock is
 // stepped by hand, 16 ms a frame, through every move of the tour. Prints the figures;
-// exits 1 when a median is 8 ms or more.
+// exits 1 when a median is 8 ms or more. The figure is this thread's processor time: the
+// frame's wall time doubled (5.6 → 15.7 ms at 1440×900) when another process shared the
+// core, as in a run of every benchmark side by side; the wall median is printed beside it.
 // Build: cmake --build build --target bench_presentation; run: taskset -c 2 build/bench/bench_presentation
 
 #include "core/app/app_fonts.h"
@@ -11,29 +13,22 @@
 #include "features/user/presentation/presentation_screen.h"
 #include "platform/ui/animation.h"
 
+#include "bench/bench_smoke.h"
+#include "bench/frame_samples.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 using namespace kelvra;
 
 namespace {
 constexpr qint64 kFrameMs = 16;
 
-double medianMs(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Every frame of every move from the first slide to the closing one.
-double frameMedian(QSize window, qint64 &now, int &frames)
+bench::FrameSamples frameSamples(QSize window, qint64 &now)
 {
     PresentationScreen screen;
     screen.setAttribute(Qt::WA_DontShowOnScreen);
@@ -41,27 +36,25 @@ double frameMedian(QSize window, qint64 &now, int &frames)
     screen.show();
     QCoreApplication::sendPostedEvents();
     QImage image(window, QImage::Format_RGB32);
-    std::vector<double> times;
+    bench::FrameSamples times;
     auto &driver = ui::AnimationDriver::instance();
-    const int last = int(PresentationController::slides().size()) - 1;
+    const int last = bench::iterations(int(PresentationController::slides().size()) - 1);
     for (int slide = 0; slide < last; ++slide) {
         screen.controller()->nextPage();
         const qint64 end = now + PresentationController::kPageMove.count() + kFrameMs;
         while (now < end) {
             now += kFrameMs;
-            QElapsedTimer t;
-            t.start();
+            times.start();
             driver.tick();
             QCoreApplication::sendPostedEvents();
             screen.render(&image);
-            times.push_back(double(t.nsecsElapsed()) / 1e6);
+            times.stop();
         }
         now += 2000; // the stages' entrances settle between moves
         driver.tick();
         QCoreApplication::sendPostedEvents();
     }
-    frames = int(times.size());
-    return medianMs(times);
+    return times;
 }
 } // namespace
 
@@ -75,11 +68,14 @@ int main(int argc, char **argv)
 
     bool fast = true;
     for (const QSize window : {QSize(1440, 900), QSize(390, 844)}) {
-        int frames = 0;
-        const double median = frameMedian(window, now, frames);
-        std::printf("presentation page move %dx%d: frame median %.2f ms (%d frames)\n", window.width(), window.height(),
-                    median, frames);
+        const bench::FrameSamples frames = frameSamples(window, now);
+        const double median = bench::percentile(frames.cpu, 0.5);
+        std::printf("presentation page move %dx%d: frame median %.2f ms of processor time, %.2f ms wall (%zu frames)\n",
+                    window.width(), window.height(), median, bench::percentile(frames.wall, 0.5), frames.cpu.size());
+        const QByteArray name = "presentation.page_move." + QByteArray::number(window.width()) + 'x' +
+            QByteArray::number(window.height());
+        bench::figure(name.constData(), median, 8);
         fast = fast && median < 8.0;
     }
-    return fast ? 0 : 1;
+    return fast || bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
 }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -128,7 +129,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("chart/solo/30days", chartFrame)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("missions/six_tiles/1440", missionTiles)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

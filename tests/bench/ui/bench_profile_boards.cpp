@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <memory>
@@ -218,7 +219,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("picker/open/0", [](benchmark::State &s) { pickerOpened(s, false, 0); })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("search/keystroke/120", searchKeystroke)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

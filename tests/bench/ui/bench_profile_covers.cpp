@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -40,7 +41,7 @@ int main(int argc, char **argv)
                     [key = cover.key, size, progress](benchmark::State &s) { coverFrame(s, key, size, progress); })
                     ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QImage>
 #include <QUrlQuery>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("covers/rebuild-same-accent", coverGridRebuildSameAccent)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("header/scroll-step", headerScrollStep)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

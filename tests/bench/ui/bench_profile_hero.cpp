@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QUrlQuery>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -133,7 +134,7 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "tests/support/test_paths.h"
 
 #include <QApplication>
+#include "bench/bench_report.h"
 #include <benchmark/benchmark.h>
 
 using namespace kelvra;
@@ -85,7 +86,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     loadMathFonts(kelvra::test::buildDataPath(u"fonts"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
