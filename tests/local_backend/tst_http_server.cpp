@@ -5,7 +5,7 @@
 #include "backend_fixture.h"
 #include "local_backend/server/api_catalogue.h"
 #include "local_backend/server/database.h"
-#include "local_backend/server/deferred_reply.h"
+#include "local_backend/server/deferred_response.h"
 #include "local_backend/server/http_server.h"
 #include "local_backend/threaded_local_backend.h"
 #include "support/coro_test.h"
@@ -182,12 +182,12 @@ void TestHttpServer::pipelinedRequestsAreAnsweredInOrderOnOneConnection()
 // it on its connection, and only there; a connection gone before it comes takes no harm.
 void TestHttpServer::deferredReplyHoldsItsConnectionOnly()
 {
-    std::vector<std::shared_ptr<DeferredReply>> pending;
+    std::vector<std::shared_ptr<DeferredResponse>> pending;
     m_server->setHandler([&](const HttpRequest &r) {
         if (r.path != QLatin1String("/later"))
             return echo(r);
         HttpResponse later;
-        later.deferred = pending.emplace_back(std::make_shared<DeferredReply>());
+        later.deferred = pending.emplace_back(std::make_shared<DeferredResponse>());
         return later;
     });
     RawClient a;
