@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 #include <QStyle>
 
 namespace kelvra {
@@ -470,6 +471,13 @@ void MarkdownView::mousePressEvent(QMouseEvent *event)
     m_pressPos = event->position().toPoint();
     m_pressLink = m_layout.linkAt(event->position());
     m_dragged = false;
+    // Text that is neither selectable nor a link here leaves the press to what holds it (a
+    // tappable row, a card).
+    m_pressPassedOn = !m_selectable && m_pressLink < 0;
+    if (m_pressPassedOn) {
+        event->ignore();
+        return;
+    }
     if (m_selectable) {
         const int at = m_layout.hitTest(event->position());
         if (event->modifiers() & Qt::ShiftModifier)
@@ -498,6 +506,12 @@ void MarkdownView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    // The release of a press left to the holder goes there too (Qt sends it to the widget
+    // that was under the press, whoever took the press).
+    if (std::exchange(m_pressPassedOn, false)) {
+        event->ignore();
         return;
     }
     ensureLayout();

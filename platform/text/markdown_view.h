@@ -96,6 +96,7 @@ private:
     mutable QHash<int, int> m_heights;
     std::vector<QPointer<QWidget>> m_images;
     bool m_selectable = true;
+    bool m_pressPassedOn = false; // the last press went to the holder
     int m_anchor = 0;
     int m_cursor = 0;
     bool m_selecting = false;

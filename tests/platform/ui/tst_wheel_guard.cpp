@@ -44,11 +44,11 @@ QComboBox *months(QWidget *parent, bool editable)
 }
 
 // A page taller than its window, the control near its top.
-struct Page {
+struct WheelPage {
     QScrollArea area;
     QWidget *control = nullptr;
 
-    explicit Page(const Make &make)
+    explicit WheelPage(const Make &make)
     {
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
@@ -66,7 +66,7 @@ struct Page {
 
 // A turn over w as the window system delivers it: spontaneous, so the application hands
 // it on to the parents while no one accepts it (sendEvent would clear that mark).
-void turnWheel(QWidget *w, int angle)
+void spontaneousTurn(QWidget *w, int angle)
 {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     QWidget *receiver = w->childAt(at.toPoint()) ? w->childAt(at.toPoint()) : w;
@@ -120,13 +120,13 @@ private Q_SLOTS:
     void controls()
     {
         QFETCH(WheelControl, control);
-        Page page(control.make);
+        WheelPage page(control.make);
         QVERIFY(QTest::qWaitForWindowExposed(&page.area));
         QVERIFY(ui::WheelGuard::guards(page.control));
         const QString before = control.read(page.control);
 
         // Without focus: the page scrolls, the value stays, and the turn gives no focus.
-        turnWheel(page.control, -120);
+        spontaneousTurn(page.control, -120);
         QCOMPARE(control.read(page.control), before);
         QVERIFY(page.area.verticalScrollBar()->value() > 0);
         QVERIFY(!page.control->hasFocus());
@@ -135,18 +135,18 @@ private Q_SLOTS:
         page.area.verticalScrollBar()->setValue(0);
         page.control->setFocus(Qt::TabFocusReason);
         QVERIFY(page.control->hasFocus());
-        turnWheel(page.control, -120);
+        spontaneousTurn(page.control, -120);
         QVERIFY(control.read(page.control) != before);
         QCOMPARE(page.area.verticalScrollBar()->value(), 0);
     }
 
     void scrollBarsStillScroll()
     {
-        Page page([](QWidget *p) { return new QWidget(p); });
+        WheelPage page([](QWidget *p) { return new QWidget(p); });
         QVERIFY(QTest::qWaitForWindowExposed(&page.area));
         QScrollBar *bar = page.area.verticalScrollBar();
         QVERIFY(!ui::WheelGuard::guards(bar));
-        turnWheel(bar, -120);
+        spontaneousTurn(bar, -120);
         QVERIFY(bar->value() > 0);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "core/widgets/zoomable_image.h"
 #include "core/services/questions/questions_display_notifier.h"
+#include "core/widgets/questions/question/alternative_item.h"
 #include "core/widgets/questions/question/question_link.h"
 #include "core/widgets/questions/question/question_markdown_style.h"
 #include "platform/text/markdown_view.h"
@@ -65,8 +66,17 @@ void QuestionMarkdown::themeChanged()
 void QuestionMarkdown::applySelectable()
 {
     // Inside the card's selection area the area does the selecting; in this toolkit that
-    // is each text's own selection, so the text stays selectable there.
-    m_view->setSelectable(m_selectable || isUnderSelectionArea(this));
+    // is each text's own selection, so the text stays selectable there. An alternative's
+    // text is not: a click anywhere on the alternative answers, not only on its letter.
+    m_view->setSelectable(!insideAlternative() && (m_selectable || isUnderSelectionArea(this)));
+}
+
+bool QuestionMarkdown::insideAlternative() const
+{
+    for (const QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const AlternativeItem *>(w))
+            return true;
+    return false;
 }
 
 bool QuestionMarkdown::event(QEvent *event)

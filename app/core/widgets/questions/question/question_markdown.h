@@ -35,6 +35,7 @@ protected:
 
 private:
     void applySelectable();
+    [[nodiscard]] bool insideAlternative() const;
 
     QString m_text;
     std::optional<qreal> m_fontSize;

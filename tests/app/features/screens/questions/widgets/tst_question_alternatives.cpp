@@ -11,6 +11,7 @@
 #include "platform/ui/animation.h"
 #include "platform/ui/motion.h"
 #include "question_views_support.h"
+#include "platform/text/markdown_view.h"
 #include "support/multi_test.h"
 
 #include <QTest>
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void imageGridColumnsAtTheBoundary();
     void tapSelectsAndConfirmShowsVerdicts_data();
     void tapSelectsAndConfirmShowsVerdicts();
+    void aClickOnTheTextAnswers_data();
+    void aClickOnTheTextAnswers();
     void strikingNeverSelects();
     void confirmedAlternativesIgnoreInput();
     void pressShrinksTheBrandedTile();
@@ -239,6 +242,38 @@ void TestQuestionAlternatives::tapSelectsAndConfirmShowsVerdicts()
     owner.inputs.correctAlternativeId = correct;
     owner.rebuild();
     QTEST(owner.spoken(), "spoken");
+}
+
+void TestQuestionAlternatives::aClickOnTheTextAnswers_data()
+{
+    QTest::addColumn<bool>("markdown");
+    QTest::newRow("plain text with formulas") << false;
+    QTest::newRow("Markdown text") << true;
+}
+
+// The whole alternative answers: a click on its text, delivered to whatever lies under the
+// pointer as the window system delivers it, selects it as a click on its letter does.
+void TestQuestionAlternatives::aClickOnTheTextAnswers()
+{
+    QFETCH(bool, markdown);
+    test::BankHost host(700);
+    QuestionAlternatives::Inputs in = withAlternatives({test::alternative("a", 0, "Um **robô** que aprende com exemplos"),
+                                                        test::alternative("b", 1, "Uma engrenagem de redução de velocidade")});
+    in.isMarkdown = markdown;
+    Owner owner{host, in};
+    owner.rebuild();
+    QTRY_VERIFY(owner.item("b")->isVisible() && owner.item("b")->height() > 0);
+    QWidget *window = owner.item("b")->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // Three quarters across the row: on the text, well past the letter.
+    const QPoint onText = owner.item("b")->mapTo(window, QPoint(owner.item("b")->width() * 3 / 4, owner.item("b")->height() / 2));
+    QWidget *under = window->childAt(onText);
+    QVERIFY(under && under != owner.item("b"));
+    // An alternative's text selects nothing: the press is the alternative's.
+    if (auto *view = qobject_cast<MarkdownView *>(under))
+        QVERIFY(!view->isSelectable());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, onText);
+    QTRY_COMPARE(owner.log, QStringList{"select b"});
 }
 
 void TestQuestionAlternatives::strikingNeverSelects()
