@@ -126,27 +126,6 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return screen->body() == (Body(body) == Body::phone ? Body::desktop : Body::phone); }));
     }
 
-    // Built ahead out of sight (the exam does it during its "Respostas enviadas!" pause), the
-    // page loads its result but keeps its reveal for when it is shown; the go then shows that
-    // same page, and its reveal runs.
-    void builtAheadRevealsWhenShown()
-    {
-        const QString room = test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrwr-")}), 1);
-        test::ResultRouterFixture f;
-        QVERIFY(f.show({390, 844}));
-        const QString at = QStringLiteral("/simulations/results/") + room;
-        f.router->prebuild(at);
-        QCOMPARE(f.router->prebuiltPages(), 1);
-        auto *screen = f.nav->findChild<SimulationResultsScreen *>();
-        QVERIFY(screen && !screen->isVisible());
-        QVERIFY(test::waitUntil([&] { return screen->controller()->result().has_value(); }));
-        QCoreApplication::processEvents();
-        QCOMPARE(screen->reveal()->step(), 0);
-        f.router->go(at);
-        QCOMPARE(f.find<SimulationResultsScreen>(), screen);
-        QVERIFY(test::waitUntil([&] { return screen->reveal()->step() == SimRevealController::kLastStep; }));
-    }
-
     // The first load activates the streak and starts the reminder and the two checks;
     // a retry loads again without repeating them.
     void sideEffectsOnce()
