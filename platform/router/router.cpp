@@ -472,9 +472,14 @@ void Router::doPrebuild(const QString &location)
 
 void Router::dropPrebuilt()
 {
+    // Out of the navigator at once (nothing looking for a page finds one that is going), and
+    // deleted on the next turn, as a page may be torn down from inside its own handlers.
     for (Prebuilt &p : m_prebuilt) {
-        if (p.widget)
-            p.widget->deleteLater();
+        if (!p.widget)
+            continue;
+        p.widget->hide();
+        p.widget->setParent(nullptr);
+        p.widget->deleteLater();
     }
     m_prebuilt.clear();
 }
