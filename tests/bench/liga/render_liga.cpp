@@ -76,7 +76,7 @@ struct Page {
 
 void renderSizes(const QString &name, const std::function<void(LigaScreen *)> &prepare)
 {
-    for (QSize size : {QSize(390, 844), QSize(1024, 768), QSize(1440, 900)}) {
+    for (QSize size : {QSize(390, 844), QSize(420, 844), QSize(1024, 768), QSize(1280, 800), QSize(1440, 900)}) {
         // 1024 wide is the window: the rail of the shell leaves the tab 932 wide.
         const QSize tab = size.width() == 1024 ? QSize(932, 768) : size;
         Page page(tab);

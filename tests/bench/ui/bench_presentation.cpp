@@ -2,9 +2,10 @@
 // next (two pages with their stages, the parallax of copy and stage, the backdrop's
 // colour change), rendered whole at 1440×900 and at 390×844. The animation clock is
 // stepped by hand, 16 ms a frame, through every move of the tour. Prints the figures;
-// exits 1 when a median is 8 ms or more. The figure is this thread's processor time: the
-// frame's wall time doubled (5.6 → 15.7 ms at 1440×900) when another process shared the
-// core, as in a run of every benchmark side by side; the wall median is printed beside it.
+// exits 1 when a median is 8 ms or more. Run it pinned to a core of its own (make bench
+// does): the frame's wall time trebled (5.6 → 15.7 ms at 1440×900) when another process
+// shared the core. This thread's processor time is printed beside it; it is no figure, as
+// Qt's raster engine hands part of a large image's work to its pool's threads.
 // Build: cmake --build build --target bench_presentation; run: taskset -c 2 build/bench/bench_presentation
 
 #include "core/app/app_fonts.h"
@@ -69,9 +70,9 @@ int main(int argc, char **argv)
     bool fast = true;
     for (const QSize window : {QSize(1440, 900), QSize(390, 844)}) {
         const bench::FrameSamples frames = frameSamples(window, now);
-        const double median = bench::percentile(frames.cpu, 0.5);
-        std::printf("presentation page move %dx%d: frame median %.2f ms of processor time, %.2f ms wall (%zu frames)\n",
-                    window.width(), window.height(), median, bench::percentile(frames.wall, 0.5), frames.cpu.size());
+        const double median = bench::percentile(frames.wall, 0.5);
+        std::printf("presentation page move %dx%d: frame median %.2f ms (%.2f ms of this thread's processor time, %zu frames)\n",
+                    window.width(), window.height(), median, bench::percentile(frames.cpu, 0.5), frames.wall.size());
         const QByteArray name = "presentation.page_move." + QByteArray::number(window.width()) + 'x' +
             QByteArray::number(window.height());
         bench::figure(name.constData(), median, 8);

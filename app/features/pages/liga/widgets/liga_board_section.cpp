@@ -515,15 +515,31 @@ LigaRow::LigaRow(const RankingEntry &entry, bool table, std::function<void()> on
     auto *face = new LigaRowFace(entry, table, tierColumn, std::move(onMenu));
     m_menu = face->menu();
     m_showsTier = face->showsTier();
-    m_pressable = new TodayPressable(face, std::move(onTap), 0, accessibleLabel(entry));
+    m_pressable = new TodayPressable(face, std::move(onTap), 0, accessibleLabel(entry), this);
     if (!m_pressable->isTappable()) {
         // Not a button, but still one element with its label.
         m_pressable->setAccessibleName(accessibleLabel(entry));
     }
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(m_pressable);
+    // No layout of its own: the face is of a fixed height, placed at the top at the row's
+    // width. A layout activated for each new row when it is shown, and again when the
+    // column places it, cost "Ver mais" about a fifth of its frame.
+    m_height = face->minimumHeight();
     setObjectName(QStringLiteral("liga-row-") + entry.userId);
+}
+
+QSize LigaRow::sizeHint() const
+{
+    return {0, m_height};
+}
+
+QSize LigaRow::minimumSizeHint() const
+{
+    return {0, m_height};
+}
+
+void LigaRow::resizeEvent(QResizeEvent *)
+{
+    m_pressable->setGeometry(0, 0, width(), std::min(height(), m_height));
 }
 
 namespace {
@@ -758,6 +774,10 @@ void LigaBoardSection::rebuild()
                 m_rowsPanel = new LigaBoardPanel(m_rows);
             }
             auto *rows = static_cast<QVBoxLayout *>(m_rows->layout());
+            // A new row is made at its final width, so that it lays out its face once, at
+            // that width, and the column only moves it (made at Qt's 100 px, it laid the face
+            // out twice, the name's text included).
+            const int rowWidth = m_rows->testAttribute(Qt::WA_WState_Visible) ? m_rows->width() : 0;
             if (m_table)
                 rows->addWidget(new LigaTableHeader(m_snapshot.period == LigaPeriod::week, m_plan.ownerMode, m_tierColumn));
             const auto addRow = [&](const RankingEntry &e) {
@@ -774,6 +794,8 @@ void LigaBoardSection::rebuild()
                     row = new LigaRow(e, m_table, std::move(tap), std::move(menu), m_tierColumn, m_rows);
                     if (e.isCurrentUser && m_markOwnRow)
                         row->setObjectName(QString::fromLatin1(kOwnRowName));
+                    if (rowWidth > 0)
+                        row->resize(rowWidth, row->sizeHint().height());
                 }
                 if (e.isCurrentUser)
                     m_ownRow = row;
@@ -781,12 +803,18 @@ void LigaBoardSection::rebuild()
                 rows->addWidget(row);
                 row->show();
             };
+            // Showing a widget lays out its visible parent: with the rows' layout on, each
+            // row shown placed every row above it again, so a page of rows cost the square of
+            // its length. Off while the rows go in; the column is laid out once, after.
+            rows->setEnabled(false);
             for (const RankingEntry &e : m_plan.rows)
                 addRow(e);
             if (m_plan.extraOwn) {
                 rows->addWidget(new LigaYourPosition);
                 addRow(*m_plan.extraOwn);
             }
+            rows->setEnabled(true);
+            rows->invalidate();
             col->addWidget(m_rowsPanel);
         }
         if (m_plan.loadMore)

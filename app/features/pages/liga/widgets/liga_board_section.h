@@ -70,9 +70,15 @@ public:
     // Whether the row paints the tier column (tables from 600 px wide).
     [[nodiscard]] bool showsTier() const { return m_showsTier; }
     [[nodiscard]] static QString accessibleLabel(const RankingEntry &entry);
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     RankingEntry m_entry;
+    int m_height = 0;
     bool m_showsTier = false;
     TodayPressable *m_pressable = nullptr;
     QWidget *m_menu = nullptr;

@@ -316,9 +316,26 @@ QString LigaScopeBar::selectionText(const LigaSnapshot &s)
     return ligaScopeName(s.scope) + QLatin1Char(':') + (s.league ? s.league->id : QString());
 }
 
+namespace {
+// Everything the chips show: their labels, the tier's icon, the leagues and which is selected.
+QString scopeChipsKey(const LigaSnapshot &s)
+{
+    QString key = ligaScopeName(s.scope) + QLatin1Char('|') + s.stateCode.value_or(QString()) + QLatin1Char('|')
+        + s.myState.value_or(QString()) + QLatin1Char('|') + QString::number(s.summary ? s.summary->tier : 0) + QLatin1Char('|')
+        + (s.league ? s.league->id : QString());
+    for (const PrivateLeague &league : s.leagues)
+        key += QLatin1Char('|') + league.id + QLatin1Char(':') + league.name;
+    return key;
+}
+} // namespace
+
 void LigaScopeBar::setSnapshot(LigaSnapshot snapshot)
 {
     m_snapshot = std::move(snapshot);
+    // A snapshot that changes none of the chips (a page of rows, new figures) keeps them:
+    // rebuilt, they cost "Ver mais" a tenth of its frame.
+    if (m_built && scopeChipsKey(m_snapshot) == m_drawnChips)
+        return;
     rebuild();
 }
 
@@ -410,6 +427,7 @@ void LigaScopeBar::rebuild()
         m_wrap->updateGeometry();
     }
     m_built = true;
+    m_drawnChips = scopeChipsKey(s);
     updateGeometry();
 }
 

@@ -84,6 +84,7 @@ private:
     bool m_scrollable;
     bool m_compact;
     QString m_revealed;
+    QString m_drawnChips;
     int m_padLeft = 0;
     bool m_built = false;
     ui::HorizontalScrollRow *m_line = nullptr;

@@ -10,6 +10,7 @@
 #include "features/pages/liga/league_utils.h"
 #include "features/pages/liga/liga_text.h"
 #include "features/pages/liga/widgets/liga_board_section.h"
+#include "features/pages/liga/widgets/liga_controls.h"
 #include "features/pages/liga/widgets/liga_me_card.h"
 #include "features/pages/liga/widgets/liga_sheets.h"
 #include "liga_view_support.h"
@@ -405,6 +406,49 @@ private Q_SLOTS:
         QVERIFY(rowOf(QStringLiteral("u60")));
         // In the board's order: the kept row sits between the new ones around it.
         QVERIFY(rowOf(QStringLiteral("u9"))->y() < tenth->y() && tenth->y() < rowOf(QStringLiteral("u11"))->y());
+        // A new row is as wide as the kept ones, right below the row before it, and its face
+        // fills it.
+        LigaRow *last = rowOf(QStringLiteral("u60"));
+        const LigaRow *before = rowOf(QStringLiteral("u59"));
+        QCOMPARE(last->width(), tenth->width());
+        QCOMPARE(last->y(), before->y() + before->height());
+        QCOMPARE(last->pressable()->geometry(), QRect(QPoint(0, 0), last->size()));
+    }
+
+    // A snapshot that changes no chip (a page of rows, new figures) keeps the scope chips;
+    // one that renames a league or moves the selection draws them again.
+    void scopeChipsRedrawnWhenTheyChange()
+    {
+        LigaSnapshot s = snap(LigaScope::privada);
+        s.leagues = {ligaLeague(QStringLiteral("l1"), QStringLiteral("Turma A"), true),
+                     ligaLeague(QStringLiteral("l2"), QStringLiteral("Turma B"), false)};
+        s.league = s.leagues[0];
+        s.board = ligaBoard(30, 0, 90);
+        LigaWindow w(1200);
+        auto *bar = new LigaScopeBar(s, {}, true, QMargins(), false, &w.window);
+        bar->show();
+        LigaChip *selected = bar->selectedChip();
+        QVERIFY(selected);
+        QCOMPARE(selected->label(), QStringLiteral("Turma A"));
+
+        s.board = ligaBoard(60, 0, 90);
+        s.board->entries[3].xpTotal += 40;
+        bar->setSnapshot(s);
+        QCOMPARE(bar->selectedChip(), selected);
+
+        s.leagues[0].name = QStringLiteral("Turma A 2026");
+        s.league = s.leagues[0];
+        bar->setSnapshot(s);
+        QVERIFY(bar->selectedChip() != selected);
+        QCOMPARE(bar->selectedChip()->label(), QStringLiteral("Turma A 2026"));
+
+        s.league = s.leagues[1];
+        bar->setSnapshot(s);
+        QCOMPARE(bar->selectedChip()->label(), QStringLiteral("Turma B"));
+        s.scope = LigaScope::nacional;
+        s.league.reset();
+        bar->setSnapshot(s);
+        QCOMPARE(bar->selectedChip()->label(), QStringLiteral("Brasil"));
     }
 
     // A board on screen given a new snapshot shows every part it builds in the same turn
