@@ -855,18 +855,19 @@ void TestCelebrations::levelUpOverlayAgainstTheBackend()
     QTRY_VERIFY(!overlay->isShowing());
 
     delete overlay;
-    // Level 7 was celebrated, and the mark was on the disk before its dialog opened: a start
+    // Levels 7 and 9 were celebrated, each mark on the disk before its dialog opened: a start
     // that sees the same rise again (killed before the profile's copy was saved) shows none.
     const QString uid = SupabaseBackend::currentUserId();
     QVERIFY(!AppStorage::settings().hasPendingChanges());
     QVERIFY(!LevelUpOverlay::takeUnseen(uid, LevelUpInfo{.oldLevel = 5, .newLevel = 7, .newXp = 900}));
-    // A rise noticed late shows the level and XP the profile holds by then, once.
-    QVERIFY(session.setProfileColumns(Json{{"xp", 1700}}));
+    // A rise noticed late shows the level and XP the profile holds by then, once (level 9
+    // was celebrated after the reveal above).
+    QVERIFY(session.setProfileColumns(Json{{"xp", 2600}}));
     KELVRA_AWAIT(later, UserProfileService::instance().refresh());
     (void)UserProfileService::instance().consumeLevelUp(); // no overlay listens now
-    const std::optional<LevelUpInfo> late = LevelUpOverlay::takeUnseen(uid, LevelUpInfo{.oldLevel = 7, .newLevel = 8, .newXp = 1300});
-    QCOMPARE(late, std::optional<LevelUpInfo>(LevelUpInfo{.oldLevel = 7, .newLevel = 9, .newXp = 1700}));
-    QVERIFY(!LevelUpOverlay::takeUnseen(uid, LevelUpInfo{.oldLevel = 7, .newLevel = 9, .newXp = 1700}));
+    const std::optional<LevelUpInfo> late = LevelUpOverlay::takeUnseen(uid, LevelUpInfo{.oldLevel = 9, .newLevel = 10, .newXp = 2100});
+    QCOMPARE(late, std::optional<LevelUpInfo>(LevelUpInfo{.oldLevel = 9, .newLevel = 11, .newXp = 2600}));
+    QVERIFY(!LevelUpOverlay::takeUnseen(uid, LevelUpInfo{.oldLevel = 9, .newLevel = 11, .newXp = 2600}));
     AgeNotifier::instance().reset();
     session.stop();
 }
