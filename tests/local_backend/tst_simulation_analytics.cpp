@@ -377,10 +377,11 @@ private Q_SLOTS:
         QCOMPARE(readInt(ana, "rooms_together"), 1);
     }
 
-    // The embedded bank lists no real past exam, only a model one written for it: the first
+    // The embedded bank lists no real past exam, only models written for it: the first
     // phase of OBMEP, level 3 (20 questions, 2 h 30), under the year it was written, with its
-    // questions in their numbers' order and difficulty rising; no ENEM day is listed, and an
-    // exam nobody listed is unknown.
+    // questions in their numbers' order and difficulty rising; and ENEM's second day (90
+    // questions in 5 h), taken whole in its order, Natureza then Matemática. An exam nobody
+    // listed is unknown.
     void officialExams()
     {
         AnalyticsFixture f;
@@ -393,7 +394,9 @@ private Q_SLOTS:
         QCOMPARE(toJsonText(exam), QStringLiteral(R"({"year":2026,"level":3,"stage":1,"day":null,"question_count":20,"duration_seconds":9000,"official_time":true})"));
         const Json enem = f.rpc(QStringLiteral("ana"), QStringLiteral("get_official_exams"), Json{{"p_type", "enem"}, {"p_olympiad_id", Json()}});
         QVERIFY(readBool(enem, "success"));
-        QCOMPARE(readArray(enem, "exams").size(), 0u);
+        QCOMPARE(readArray(enem, "exams").size(), 1u);
+        QCOMPARE(toJsonText(readArray(enem, "exams").at(0)),
+                 QStringLiteral(R"({"year":2026,"level":0,"stage":0,"day":2,"question_count":90,"duration_seconds":18000,"official_time":true})"));
         const Json other = f.rpc(QStringLiteral("ana"), QStringLiteral("get_official_exams"),
                                  Json{{"p_type", "olympiad"}, {"p_olympiad_id", "no-such-olympiad"}});
         QCOMPARE(readArray(other, "exams").size(), 0u);
@@ -419,6 +422,30 @@ private Q_SLOTS:
         const Json enemConfig{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 18000},
                               {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()}, {"exam", Json{{"year", 2023}, {"day", 2}}}};
         QCOMPARE(readString(f.rpc(QStringLiteral("bia"), QStringLiteral("create_room"), Json{{"p_config", enemConfig}}), "error"), u"exam_not_found");
+
+        // The model day whatever count the form sends, its questions in the day's order.
+        Json modelConfig = enemConfig;
+        modelConfig["title"] = "Prova modelo · ENEM";
+        modelConfig["question_count"] = 10;
+        modelConfig["exam"] = Json{{"year", 2026}, {"day", 2}};
+        const Json model = f.rpc(QStringLiteral("bia"), QStringLiteral("create_room"), Json{{"p_config", modelConfig}});
+        QVERIFY2(readBool(model, "success"), toJsonBytes(model).constData());
+        const QString modelRoom = readString(model, "room_id");
+        QVERIFY(readBool(f.rpc(QStringLiteral("bia"), QStringLiteral("start_room"), Json{{"p_room_id", modelRoom}}), "success"));
+        const Json day = f.rpc(QStringLiteral("bia"), QStringLiteral("get_room_questions"), Json{{"p_room_id", modelRoom}});
+        const Json dayQuestions = readArray(day, "questions");
+        QCOMPARE(dayQuestions.size(), 90u);
+        qint64 previousId = 0; // an area's items are filed in its order
+        for (size_t i = 0; i < dayQuestions.size(); ++i) {
+            const Json &q = dayQuestions.at(i);
+            if (i == 45)
+                previousId = 0;
+            QCOMPARE(readString(q, "discipline"), i < 45 ? u"ciencias-natureza" : u"matematica");
+            QVERIFY2(readString(q, "statement").contains(u"Prova modelo do ENEM, 2º dia"), qPrintable(readString(q, "statement")));
+            const qint64 id = readString(q, "id").toLongLong();
+            QVERIFY(id > previousId);
+            previousId = id;
+        }
     }
 
     // An exam the bank lacks one question of is listed and refused as incomplete.
