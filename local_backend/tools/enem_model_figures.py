@@ -216,6 +216,8 @@ def main():
           0, 280, 40, "mg/dL", "minutos após a ingestão")
     trapezoid()
     parallel_circuit()
+    bars("enem-modelo-populacao-urbana.svg", "População urbana no total do Brasil (%)",
+         ["1950", "1970", "1991", "2010"], [36, 56, 75, 84], 100, 20, "%")
 
 
 if __name__ == "__main__":

@@ -738,15 +738,18 @@ void TestQuestionBankSeed::storedRowsFollowANewPort()
     }
 }
 
-// The model days the bank holds are whole, each area numbered as its day numbers it; the
-// second day is there.
+// The model days the bank holds are whole, each area numbered as its day numbers it; both
+// days are there (the first with its ten foreign-language questions).
 void TestQuestionBankSeed::modelDaysKeepTheirShape()
 {
     const QuestionBank bank = QuestionBankSeed::build();
     const QStringList faults = modelDayFaults(bank);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    const int second = int(std::count_if(bank.enem.begin(), bank.enem.end(), [](const SeedEnemQuestion &e) { return e.modelExam == u"enem-modelo-d2"; }));
-    QCOMPARE(second, 90);
+    const auto inDay = [&](const char16_t *day) {
+        return int(std::count_if(bank.enem.begin(), bank.enem.end(), [&](const SeedEnemQuestion &e) { return e.modelExam == QStringView(day); }));
+    };
+    QCOMPARE(inDay(u"enem-modelo-d1"), 95);
+    QCOMPARE(inDay(u"enem-modelo-d2"), 90);
 }
 
 void TestQuestionBankSeed::modelDayShapeFaults_data()
