@@ -164,13 +164,13 @@ def trapezoid():
 
 
 def parallel_circuit():
-    svg = Svg(500, 300)
+    svg = Svg(540, 300)
     def resistor(x, y, label):
         pts = [(x, y - 30)] + [(x + (10 if k % 2 else -10), y - 24 + 8 * k) for k in range(7)] + [(x, y + 30)]
         svg.polyline(pts, "#8b45a3")
         svg.text(x + 22, y + 5, label, 15, "start")
     # battery on the left, the common wire through the ammeter on top, two branches
-    svg.line(60, 60, 160, 60)
+    svg.line(60, 60, 168, 60)
     svg.parts.append('<circle cx="190" cy="60" r="22" fill="#ffffff" stroke="#1a1a1a" stroke-width="2"/>')
     svg.text(190, 66, "A", 17, weight="bold")
     svg.line(212, 60, 420, 60)
