@@ -95,7 +95,9 @@ void declareTables(ApiCatalogue &catalogue)
          col::json(QStringLiteral("alternatives")).notNull().byDefault(Json::array()),
          col::text(QStringLiteral("correct_letter")).notNull(), col::integer(QStringLiteral("difficulty")),
          col::json(QStringLiteral("tags")).notNull().byDefault(Json::array()),
-         col::text(QStringLiteral("search_text")).notNull().byDefault("")},
+         col::text(QStringLiteral("search_text")).notNull().byDefault(""),
+         // the model day (its official exam's id) the question is numbered in; null outside one
+         col::text(QStringLiteral("model_exam"))},
         {QStringLiteral("id")}, TablePolicy::closed()));
 }
 
@@ -504,11 +506,12 @@ void loadBank(Database &db)
         for (const QString &t : e.tags)
             tags.push_back(t);
         db.exec(QStringLiteral("INSERT OR REPLACE INTO enem_questions(id, year, exam_index, discipline, language, context, files, "
-                               "alternatives_introduction, alternatives, correct_letter, difficulty, tags, search_text) "
-                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                               "alternatives_introduction, alternatives, correct_letter, difficulty, tags, search_text, model_exam) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                 {qint64(e.id), qint64(e.year), qint64(e.index), e.discipline, nullable(e.language), e.context, toJsonText(files),
                  e.introduction, toJsonText(alternatives), e.correctLetter, nullable(e.difficulty), toJsonText(tags),
-                 searchFolded(e.context + QLatin1Char(' ') + e.introduction + QLatin1Char(' ') + e.tags.join(QLatin1Char(' ')))});
+                 searchFolded(e.context + QLatin1Char(' ') + e.introduction + QLatin1Char(' ') + e.tags.join(QLatin1Char(' '))),
+                 nullable(e.modelExam)});
     }
 }
 
@@ -572,7 +575,7 @@ void registerQuestionBankRpc(ApiCatalogue &catalogue)
     // version loads a changed bank into older data files (rows are replaced by id, and
     // those the bank no longer holds are dropped).
     catalogue.addTestControl(QStringLiteral("question_solution"), setSolutionForTests);
-    catalogue.addSeed({QStringLiteral("question_bank"), 3, [](Database &db, const QDateTime &) { loadBank(db); }});
+    catalogue.addSeed({QStringLiteral("question_bank"), 4, [](Database &db, const QDateTime &) { loadBank(db); }});
 
     catalogue.addProcedure(QStringLiteral("get_personalized_feed_v2"),
                            {{QStringLiteral("p_limit"), false}, {QStringLiteral("p_offset"), false}, {QStringLiteral("p_exclude_ids"), false}},

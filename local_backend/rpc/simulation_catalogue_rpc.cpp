@@ -182,6 +182,9 @@ void seedOfficialExams(Database &db, const QDateTime &)
         insertOfficialExam(db, QString::fromLatin1(kObmepModelExamId), QStringLiteral("olympiad"), readString(*obmep, "id"),
                            kObmepModelYear, kObmepModelLevel, kObmepModelStage, QVariant(), 1, kObmepModelQuestions,
                            kObmepModelSeconds);
+    for (const EnemModelDay &model : kEnemModelDays)
+        insertOfficialExam(db, QString::fromLatin1(model.id), QStringLiteral("enem"), QVariant(), kEnemModelYear, 0, 0, model.day,
+                           model.first, model.last, model.seconds);
 }
 
 // Test control: an exam listed as the body gives it ({"id", "simulation_type", "year",
@@ -216,6 +219,11 @@ std::vector<Json> simOfficialExamQuestions(Database &db, const Json &config)
     if (!row)
         throw SimRefusal("exam_not_found");
     const QString language = readString(exam, "language", readString(config, "language", QStringLiteral("ingles")));
+    // A model day takes the questions filed under its id; an exam with none filed under it
+    // (one a test lists) takes the bank's questions outside every model.
+    QString model;
+    if (enem && db.scalar(QStringLiteral("SELECT count(*) FROM enem_questions WHERE model_exam = ?"), {readString(*row, "id")}).toLongLong() > 0)
+        model = readString(*row, "id");
     std::vector<Json> out;
     for (const Json &number : parseJson(readString(*row, "question_numbers")).value_or(Json::array())) {
         const qint64 n = number.is_number_integer() ? number.get<qint64>() : 0;
@@ -225,8 +233,9 @@ std::vector<Json> simOfficialExamQuestions(Database &db, const Json &config)
             const bool languageQuestion = readInt(*row, "day") == 1 && n <= kOfficialEnemLanguageQuestions;
             question = db.one(QStringLiteral("SELECT id, year, discipline, language, context, files, alternatives_introduction, alternatives, "
                                              "correct_letter, difficulty FROM enem_questions WHERE year = ? AND exam_index = ? AND "
-                                             "(CASE WHEN ? = 0 THEN language IS NULL ELSE language = ? END) ORDER BY id LIMIT 1"),
-                              {readInt(*row, "year"), n, languageQuestion ? 1 : 0, language});
+                                             "(CASE WHEN ? = 0 THEN language IS NULL ELSE language = ? END) AND "
+                                             "coalesce(model_exam, '') = ? ORDER BY id LIMIT 1"),
+                              {readInt(*row, "year"), n, languageQuestion ? 1 : 0, language, model});
         } else {
             question = db.one(QStringLiteral("SELECT id, year, level, stage, question_type, statement, difficulty, olympiad_id, "
                                              "correct_alternative_id FROM questions WHERE olympiad_id = ? AND year = ? AND "
@@ -267,7 +276,7 @@ void registerSimulationCatalogueRpc(ApiCatalogue &catalogue)
     exams.primaryKey = {QStringLiteral("id")};
     exams.policy = TablePolicy::closed();
     catalogue.addTable(exams);
-    catalogue.addSeed({QStringLiteral("simulation_official_exams"), 4, seedOfficialExams});
+    catalogue.addSeed({QStringLiteral("simulation_official_exams"), 5, seedOfficialExams});
     catalogue.addTestControl(QStringLiteral("official_exam"), listOfficialExamForTests);
     catalogue.addProcedure(QStringLiteral("get_official_exams"),
                            {{QStringLiteral("p_type")}, {QStringLiteral("p_olympiad_id"), false}}, catalogueOfficialExams);

@@ -51,9 +51,17 @@ QString sourceLabel(const OlympiadFormat &format, int stage, const QString &leve
     return text;
 }
 
-QString withEnemSource(const QString &context)
+QString withEnemSource(const QString &context, const QString &line = kEnemSourceLine)
 {
-    return context.isEmpty() ? kEnemSourceLine : context + QStringLiteral("\n\n") + kEnemSourceLine;
+    return context.isEmpty() ? line : context + QStringLiteral("\n\n") + line;
+}
+
+// A model day's items say which day they belong to, and still that they were written here.
+QString enemModelSourceLine(const QString &discipline)
+{
+    const bool firstDay = discipline == QLatin1String("linguagens") || discipline == QLatin1String("ciencias-humanas");
+    return QStringLiteral("FONTE: Prova modelo do ENEM, %1º dia: questão inédita no estilo do ENEM, escrita para o Kelvra.")
+        .arg(firstDay ? 1 : 2);
 }
 
 struct Bank {
@@ -174,11 +182,26 @@ int enemFirstIndex(const QString &discipline)
     return 1;
 }
 
+// Where a model day's item stands in its day: the foreign-language items of Linguagens
+// are its first five, once per language; the others follow them in the file's order.
+constexpr int kEnemLanguageItems = 5;
+
+int enemModelIndex(const QString &discipline, const QString &language, QHash<QString, int> &seen)
+{
+    const int first = enemFirstIndex(discipline);
+    if (!language.isEmpty())
+        return first + seen[language]++;
+    const int offset = discipline == QLatin1String("linguagens") ? kEnemLanguageItems : 0;
+    return first + offset + seen[QString()]++;
+}
+
 void addEnemFile(Bank &b, const BankTextFile &file)
 {
     const QString discipline = file.header.value(QStringLiteral("área"));
     const int year = file.header.value(QStringLiteral("ano")).toInt();
+    const QString model = file.header.value(QStringLiteral("modelo"));
     int position = 0;
+    QHash<QString, int> modelSeen; // items so far per language ("" for none)
     for (const BankTextItem &item : file.items) {
         SeedEnemQuestion e;
         e.id = QuestionBankSeed::kFirstEnemId + int(b.out.enem.size());
@@ -186,8 +209,14 @@ void addEnemFile(Bank &b, const BankTextFile &file)
         e.year = year;
         e.discipline = discipline;
         e.language = item.values.value(QStringLiteral("língua"));
-        e.index = enemFirstIndex(discipline) + position++ % 45;
-        e.context = withEnemSource(item.statement);
+        e.modelExam = model;
+        if (model.isEmpty()) {
+            e.index = enemFirstIndex(discipline) + position++ % 45;
+            e.context = withEnemSource(item.statement);
+        } else {
+            e.index = enemModelIndex(discipline, e.language, modelSeen);
+            e.context = withEnemSource(item.statement, enemModelSourceLine(discipline));
+        }
         e.introduction = item.introduction;
         e.solution = item.solution;
         e.files = item.figures;

@@ -7,6 +7,10 @@
 // always yields the same bank, ids included (name-based UUIDs from the file and key), so
 // a data file seeded by an older run keeps its rows.
 //
+// An ENEM file whose header says "modelo: <exam id>" is one area of a model day: its
+// items are that day's questions in order, numbered as the day numbers them, and say so
+// in their source line.
+//
 // Figures are named by file (relative); the figure program in local_backend/tools/
 // draws every name figureNames() lists.
 
@@ -69,6 +73,7 @@ struct SeedEnemQuestion {
     QString solution;   // the worked solution (the seed check reads it; rows carry none)
     std::optional<int> difficulty;
     QStringList tags;
+    QString modelExam;  // the id of the model day it is a question of; empty outside one
 };
 
 struct SeedSubject {

@@ -377,10 +377,11 @@ private Q_SLOTS:
         QCOMPARE(readInt(ana, "rooms_together"), 1);
     }
 
-    // The embedded bank lists no real past exam, only a model one written for it: the first
+    // The embedded bank lists no real past exam, only models written for it: the first
     // phase of OBMEP, level 3 (20 questions, 2 h 30), under the year it was written, with its
-    // questions in their numbers' order and difficulty rising; no ENEM day is listed, and an
-    // exam nobody listed is unknown.
+    // questions in their numbers' order and difficulty rising; and ENEM's second day (90
+    // questions in 5 h), taken whole in its order, Natureza then Matemática. An exam nobody
+    // listed is unknown.
     void officialExams()
     {
         AnalyticsFixture f;
@@ -393,7 +394,11 @@ private Q_SLOTS:
         QCOMPARE(toJsonText(exam), QStringLiteral(R"({"year":2026,"level":3,"stage":1,"day":null,"question_count":20,"duration_seconds":9000,"official_time":true})"));
         const Json enem = f.rpc(QStringLiteral("ana"), QStringLiteral("get_official_exams"), Json{{"p_type", "enem"}, {"p_olympiad_id", Json()}});
         QVERIFY(readBool(enem, "success"));
-        QCOMPARE(readArray(enem, "exams").size(), 0u);
+        QCOMPARE(readArray(enem, "exams").size(), 2u);
+        QCOMPARE(toJsonText(readArray(enem, "exams").at(0)),
+                 QStringLiteral(R"({"year":2026,"level":0,"stage":0,"day":1,"question_count":90,"duration_seconds":19800,"official_time":true})"));
+        QCOMPARE(toJsonText(readArray(enem, "exams").at(1)),
+                 QStringLiteral(R"({"year":2026,"level":0,"stage":0,"day":2,"question_count":90,"duration_seconds":18000,"official_time":true})"));
         const Json other = f.rpc(QStringLiteral("ana"), QStringLiteral("get_official_exams"),
                                  Json{{"p_type", "olympiad"}, {"p_olympiad_id", "no-such-olympiad"}});
         QCOMPARE(readArray(other, "exams").size(), 0u);
@@ -419,6 +424,61 @@ private Q_SLOTS:
         const Json enemConfig{{"simulation_type", "enem"}, {"title", "ENEM 2023"}, {"question_count", 90}, {"duration_seconds", 18000},
                               {"max_members", 1}, {"mode", "official"}, {"disciplines", Json::array()}, {"exam", Json{{"year", 2023}, {"day", 2}}}};
         QCOMPARE(readString(f.rpc(QStringLiteral("bia"), QStringLiteral("create_room"), Json{{"p_config", enemConfig}}), "error"), u"exam_not_found");
+
+        // A model day whatever count the form sends, its questions in the day's order: the
+        // first day's five foreign-language questions in the language chosen, then the rest
+        // of Linguagens and Ciências Humanas; the second day's Natureza then Matemática.
+        struct Run {
+            qint64 day;
+            const char *language;
+            QStringList areas; // the expected area of each question, "<area>/<language>"
+        };
+        const auto areas = [](std::initializer_list<std::pair<const char *, int>> blocks) {
+            QStringList out;
+            for (const auto &[area, n] : blocks)
+                for (int i = 0; i < n; ++i)
+                    out << QString::fromLatin1(area);
+            return out;
+        };
+        const QList<Run> runs{
+            {1, "espanhol", areas({{"linguagens/espanhol", 5}, {"linguagens/", 40}, {"ciencias-humanas/", 45}})},
+            {1, "ingles", areas({{"linguagens/ingles", 5}, {"linguagens/", 40}, {"ciencias-humanas/", 45}})},
+            {2, "", areas({{"ciencias-natureza/", 45}, {"matematica/", 45}})},
+        };
+        for (const Run &run : runs) {
+            Json modelConfig = enemConfig;
+            modelConfig["title"] = "Prova modelo · ENEM";
+            modelConfig["question_count"] = 10;
+            modelConfig["duration_seconds"] = run.day == 1 ? 19800 : 18000;
+            modelConfig["exam"] = Json{{"year", 2026}, {"day", run.day}};
+            if (run.day == 1)
+                modelConfig["exam"]["language"] = run.language;
+            const Json model = f.rpc(QStringLiteral("bia"), QStringLiteral("create_room"), Json{{"p_config", modelConfig}});
+            QVERIFY2(readBool(model, "success"), toJsonBytes(model).constData());
+            const QString modelRoom = readString(model, "room_id");
+            QVERIFY(readBool(f.rpc(QStringLiteral("bia"), QStringLiteral("start_room"), Json{{"p_room_id", modelRoom}}), "success"));
+            QVERIFY(f.advance(300000)); // past the countdown
+            const Json dayQuestions = readArray(f.rpc(QStringLiteral("bia"), QStringLiteral("get_room_questions"), Json{{"p_room_id", modelRoom}}),
+                                                "questions");
+            QStringList got;
+            qint64 previousId = 0; // an area's items are filed in its order
+            QString previousArea;
+            for (const Json &q : dayQuestions) {
+                const QString area = readString(q, "discipline") + QLatin1Char('/') + readString(q, "language");
+                const QString statement = readString(q, "statement");
+                QVERIFY2(statement.contains(QStringLiteral("Prova modelo do ENEM, %1º dia").arg(run.day)), qPrintable(statement));
+                const qint64 id = readString(q, "id").toLongLong();
+                QVERIFY(area != previousArea || id > previousId);
+                previousId = id;
+                previousArea = area;
+                got << area;
+            }
+            QCOMPARE(got, run.areas);
+            // Handed in, so that its owner may open the next.
+            QVERIFY(readBool(f.rpc(QStringLiteral("bia"), QStringLiteral("finish_simulation"),
+                                   Json{{"p_room_id", modelRoom}, {"p_changes", Json::array()}, {"p_timed_out", false}}),
+                             "success"));
+        }
     }
 
     // An exam the bank lacks one question of is listed and refused as incomplete.

@@ -389,6 +389,88 @@ QByteArray get(QNetworkAccessManager &net, const QUrl &url, int *status)
 
 } // namespace
 
+namespace {
+
+// The ENEM model days as ENEM sets them: the areas of each day with the numbers of their
+// questions, Linguagens opening with five foreign-language questions per language.
+struct ModelArea {
+    QString discipline;
+    int first = 0;
+    int count = 0;
+    bool languages = false; // its first five come once in English and once in Spanish
+};
+const QHash<QString, QList<ModelArea>> &modelDays()
+{
+    static const QHash<QString, QList<ModelArea>> days{
+        {QStringLiteral("enem-modelo-d1"), {{"linguagens", 1, 45, true}, {"ciencias-humanas", 46, 45, false}}},
+        {QStringLiteral("enem-modelo-d2"), {{"ciencias-natureza", 91, 45, false}, {"matematica", 136, 45, false}}},
+    };
+    return days;
+}
+
+// Every way a model day in the bank departs from its shape: an area's questions short or
+// over, numbered out of the day's order, a question of an area the day does not hold, or
+// the foreign-language questions not five per language.
+QStringList modelDayFaults(const QuestionBank &bank)
+{
+    QStringList faults;
+    QHash<QString, QList<int>> numbers; // "<day>/<area>/<language>" -> exam numbers, in file order
+    QSet<QString> days;
+    for (const SeedEnemQuestion &e : bank.enem) {
+        if (e.modelExam.isEmpty())
+            continue;
+        const auto day = modelDays().constFind(e.modelExam);
+        if (day == modelDays().constEnd()) {
+            faults << e.seedKey + QStringLiteral(": unknown model day ") + e.modelExam;
+            continue;
+        }
+        days << e.modelExam;
+        const auto area = std::find_if(day->begin(), day->end(), [&](const ModelArea &a) { return a.discipline == e.discipline; });
+        if (area == day->end())
+            faults << e.seedKey + QStringLiteral(": a question of %1, not of %2").arg(e.discipline, e.modelExam);
+        else if (!e.language.isEmpty() && !area->languages)
+            faults << e.seedKey + QStringLiteral(": a foreign-language question in %1").arg(e.discipline);
+        numbers[e.modelExam + QLatin1Char('/') + e.discipline + QLatin1Char('/') + e.language] << e.index;
+    }
+    for (const QString &day : std::as_const(days)) {
+        for (const ModelArea &area : modelDays().value(day)) {
+            QStringList languages{QString()};
+            if (area.languages)
+                languages << QStringLiteral("ingles") << QStringLiteral("espanhol");
+            for (const QString &language : languages) {
+                const int first = area.first + (area.languages && language.isEmpty() ? 5 : 0);
+                const int count = area.languages ? (language.isEmpty() ? area.count - 5 : 5) : area.count;
+                QList<int> expected;
+                for (int n = first; n < first + count; ++n)
+                    expected << n;
+                const QList<int> got = numbers.value(day + QLatin1Char('/') + area.discipline + QLatin1Char('/') + language);
+                const QString what = QStringLiteral("%1 %2%3").arg(day, area.discipline, language.isEmpty() ? QString() : QStringLiteral(" in ") + language);
+                if (got.size() != count)
+                    faults << QStringLiteral("%1: %2 questions, the day has %3").arg(what).arg(got.size()).arg(count);
+                else if (got != expected)
+                    faults << QStringLiteral("%1: numbered out of the day's order").arg(what);
+            }
+        }
+    }
+    return faults;
+}
+
+// A model day's area as a seed file: `count` sound items, `language` marking them all.
+QString modelAreaText(const QString &day, const QString &discipline, int count, const QString &language = QString())
+{
+    QString out = QStringLiteral("área: %1\nano: 2026\nmodelo: %2\n\n").arg(discipline, day);
+    for (int i = 0; i < count; ++i) {
+        out += QStringLiteral("== %1-%2-%3\ndificuldade 3 · %4tags: modelo\nContexto %3 de %1.\n? Pergunta\n"
+                              "(x) um\n( ) dois\n( ) três\n( ) quatro\n( ) cinco\nSolução: um.\n\n")
+                   .arg(discipline, language)
+                   .arg(i)
+                   .arg(language.isEmpty() ? QString() : QStringLiteral("língua ") + language + QStringLiteral(" · "));
+    }
+    return out;
+}
+
+} // namespace
+
 class TestQuestionBankSeed : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -400,6 +482,9 @@ private Q_SLOTS:
     void enemSpread();
     void everyFigureIsServedAndDecodes();
     void storedRowsFollowANewPort();
+    void modelDaysKeepTheirShape();
+    void modelDayShapeFaults_data();
+    void modelDayShapeFaults();
 };
 
 void TestQuestionBankSeed::sameBankEveryTime()
@@ -651,6 +736,60 @@ void TestQuestionBankSeed::storedRowsFollowANewPort()
         const QString url = readString(row.at("question_assets").at(0), "asset_url");
         QCOMPARE(url, backend.figuresUrl().toString() + QStringLiteral("/tri-retangulo.png"));
     }
+}
+
+// The model days the bank holds are whole, each area numbered as its day numbers it; both
+// days are there (the first with its ten foreign-language questions).
+void TestQuestionBankSeed::modelDaysKeepTheirShape()
+{
+    const QuestionBank bank = QuestionBankSeed::build();
+    const QStringList faults = modelDayFaults(bank);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const auto inDay = [&](const char16_t *day) {
+        return int(std::count_if(bank.enem.begin(), bank.enem.end(), [&](const SeedEnemQuestion &e) { return e.modelExam == QStringView(day); }));
+    };
+    QCOMPARE(inDay(u"enem-modelo-d1"), 95);
+    QCOMPARE(inDay(u"enem-modelo-d2"), 90);
+}
+
+void TestQuestionBankSeed::modelDayShapeFaults_data()
+{
+    const QString d1 = QStringLiteral("enem-modelo-d1"), d2 = QStringLiteral("enem-modelo-d2");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("fault");
+    const QStringList secondDay{modelAreaText(d2, "ciencias-natureza", 45), modelAreaText(d2, "matematica", 45)};
+    const QStringList firstDayLanguages{modelAreaText(d1, "linguagens", 5, "ingles"), modelAreaText(d1, "linguagens", 5, "espanhol")};
+    const QString humanas = modelAreaText(d1, "ciencias-humanas", 45);
+    QTest::newRow("a whole second day") << secondDay << QString();
+    QTest::newRow("a whole first day") << (firstDayLanguages + QStringList{modelAreaText(d1, "linguagens", 40), humanas}) << QString();
+    QTest::newRow("Matemática one question short")
+        << QStringList{secondDay[0], modelAreaText(d2, "matematica", 44)} << QStringLiteral("enem-modelo-d2 matematica: 44 questions, the day has 45");
+    QTest::newRow("a Humanas question in the second day")
+        << (secondDay + QStringList{modelAreaText(d2, "ciencias-humanas", 1)}) << QStringLiteral("a question of ciencias-humanas, not of enem-modelo-d2");
+    QTest::newRow("six English questions")
+        << QStringList{modelAreaText(d1, "linguagens", 6, "ingles"), firstDayLanguages[1], modelAreaText(d1, "linguagens", 40), humanas}
+        << QStringLiteral("enem-modelo-d1 linguagens in ingles: 6 questions, the day has 5");
+    QTest::newRow("no Spanish questions")
+        << QStringList{firstDayLanguages[0], modelAreaText(d1, "linguagens", 45), humanas}
+        << QStringLiteral("enem-modelo-d1 linguagens in espanhol: 0 questions, the day has 5");
+    QTest::newRow("a foreign-language question in Natureza")
+        << QStringList{modelAreaText(d2, "ciencias-natureza", 1, "ingles"), modelAreaText(d2, "ciencias-natureza", 45), secondDay[1]}
+        << QStringLiteral("a foreign-language question in ciencias-natureza");
+    QTest::newRow("a day no exam has") << QStringList{modelAreaText(QStringLiteral("enem-modelo-d3"), "matematica", 45)}
+                                       << QStringLiteral("unknown model day enem-modelo-d3");
+}
+
+void TestQuestionBankSeed::modelDayShapeFaults()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, fault);
+    const QStringList faults = modelDayFaults(QuestionBankSeed::fromTexts(QStringList(), files));
+    if (fault.isEmpty()) {
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        return;
+    }
+    QVERIFY2(std::any_of(faults.begin(), faults.end(), [&](const QString &f) { return f.contains(fault); }),
+             qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 KELVRA_TEST_CLASS(TestQuestionBankSeed)

@@ -216,15 +216,22 @@ private Q_SLOTS:
         QCOMPARE(c.titleError().value_or(""), u"Máximo 100 caracteres");
         c.updateTitle(QStringLiteral("Treino de sábado"));
 
-        // Official: no creation until an exam is chosen; the embedded bank offers no ENEM
-        // day (its only whole exam is an olympiad's model), so there is none to choose.
+        // Official: no creation until an exam is chosen; the embedded bank offers its two
+        // ENEM model days, the first in 5 h 30 and the second in 5 h, 90 questions each.
         c.setMode(Mode::official);
         QVERIFY(c.loadingExams());
         QVERIFY(!c.canCreate());
         QTRY_VERIFY(!c.loadingExams());
         QVERIFY(c.exams().has_value());
-        QCOMPARE(c.exams()->size(), 0);
+        QCOMPARE(c.exams()->size(), 2);
         QVERIFY(!c.canCreate());
+        const OfficialExam second = c.exams()->at(1);
+        QCOMPARE(second.day.value_or(0), 2);
+        QCOMPARE(second.questionCount, 90);
+        QCOMPARE(second.durationSeconds, 18000);
+        QCOMPARE(c.exams()->at(0).durationSeconds, 19800);
+        c.selectExam(second);
+        QVERIFY(c.canCreate());
     }
 
     void failedLoads()

@@ -383,8 +383,8 @@ private Q_SLOTS:
 
     // ENEM official: the exams by year, the chosen chip, the summary, and the language
     // card of a first-day exam with English standing until Spanish is picked. The embedded
-    // bank lists no ENEM day, so the two are listed here (the picker never reads their
-    // questions).
+    // bank lists its two model days (2026); two more days are listed here under another
+    // year (the picker never reads their questions).
     void officialExam()
     {
         for (const auto &[id, day, first, seconds] : {std::tuple{"enem-test-d1", 1, 1, 19800}, std::tuple{"enem-test-d2", 2, 91, 18000}})
@@ -397,14 +397,16 @@ private Q_SLOTS:
         SimulationConfigController *c = screen->controller();
         QTRY_VERIFY(c->exams() && !c->loadingExams());
         ConfigOfficialExamPicker *picker = screen->form()->examPicker();
-        QCOMPARE(picker->groupHeaders(), QStringList{QStringLiteral("2023")});
-        QCOMPARE(picker->chips().size(), 2);
+        QCOMPARE(picker->groupHeaders(), (QStringList{QStringLiteral("2026"), QStringLiteral("2023")}));
+        QCOMPARE(picker->chips().size(), 4);
         QCOMPARE(picker->chips().at(0)->label(), QStringLiteral("Dia 1 · 90q"));
         QCOMPARE(picker->chips().at(1)->label(), QStringLiteral("Dia 2 · 90q"));
+        QCOMPARE(picker->chips().at(2)->label(), QStringLiteral("Dia 1 · 90q"));
+        QCOMPARE(picker->chips().at(3)->label(), QStringLiteral("Dia 2 · 90q"));
         QVERIFY(!picker->summary());
         QVERIFY(!screen->form()->shownPanels().contains(QStringLiteral("LÍNGUA ESTRANGEIRA")));
-        cfgTap(picker->chips().at(0));
-        QVERIFY(picker->chips().at(0)->isSelected());
+        cfgTap(picker->chips().at(2));
+        QVERIFY(picker->chips().at(2)->isSelected());
         QVERIFY(picker->summary());
         QCOMPARE(picker->summary()->text(), QStringLiteral("90 questões em 5h30, o tempo da prova de verdade. Na ordem original, sem embaralhar."));
         QVERIFY(screen->form()->shownPanels().contains(QStringLiteral("LÍNGUA ESTRANGEIRA")));
