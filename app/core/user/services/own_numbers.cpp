@@ -114,7 +114,7 @@ namespace {
 bool sameBoard(const OwnNumbers::Board &b, const QString &scope, const QString &period, const std::optional<QString> &state)
 {
     // The national board has no state; a state board is one state's.
-    return b.scope == scope && b.period == period && (scope != QLatin1String("estadual") || b.state == state);
+    return b.scope == scope && b.period == period && (!scope.endsWith(QLatin1String("estadual")) || b.state == state);
 }
 } // namespace
 
@@ -128,7 +128,7 @@ void OwnNumbers::notePlace(const QString &uid, const QString &scope, const QStri
     std::optional<OwnPlace> next;
     if (position && *position > 0)
         next = OwnPlace{*position, std::max(0, total), readAt};
-    const std::optional<QString> kept = scope == QLatin1String("estadual") ? state : std::nullopt;
+    const std::optional<QString> kept = scope.endsWith(QLatin1String("estadual")) ? state : std::nullopt;
     for (auto &held : hub.places) {
         if (held.uid != uid || !sameBoard(held.board, scope, period, kept))
             continue;
@@ -151,7 +151,7 @@ std::optional<OwnPlace> OwnNumbers::place(const QString &scope, const QString &p
     const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile();
     if (!profile)
         return std::nullopt;
-    const std::optional<QString> kept = scope == QLatin1String("estadual") ? state : std::nullopt;
+    const std::optional<QString> kept = scope.endsWith(QLatin1String("estadual")) ? state : std::nullopt;
     for (const auto &held : OwnNumbersHub::instance().places)
         if (held.uid == profile->userId && sameBoard(held.board, scope, period, kept))
             return held.place;

@@ -14,7 +14,9 @@
 // held here as the freshest board read gave them (notePlace, from the ranking service), so
 // every view that names one (the Today league card, the player card, the league tab) names
 // the same place for the same board and period. When the profile's XP moves, the held
-// boards are read again and the followers called with the new places.
+// boards are read again and the followers called with the new places. The weekly focus
+// boards are held the same way («foco_nacional», «foco_estadual», period «week»), from the
+// weekly focus board reads.
 
 #include "core/user/streak/streak_data.h"
 
@@ -62,7 +64,7 @@ struct OwnNumbers {
     // when this moved since its last read.
     [[nodiscard]] static quint64 activityCount();
     // A board read for uid gave the student's place (none: not ranked there). scope is
-    // «nacional» or «estadual» (with its state), period «week» or «all». A read older than
+    // «nacional» or «estadual» (with its state), period «week» or «all»; or a focus board. A read older than
     // the held one changes nothing.
     static void notePlace(const QString &uid, const QString &scope, const QString &period,
                           const std::optional<QString> &state, std::optional<int> position, int total,

@@ -48,9 +48,15 @@ PlayerCardController::Sources PlayerCardController::Sources::defaults()
             co_return held->position;
         co_return co_await RankingService::instance().getCachedEstadualPosition(std::move(state));
     };
-    s.focusNational = [] { return TimerWeeklyRankingService::instance().getCachedPosition(QStringLiteral("nacional")); };
-    s.focusState = [](std::optional<QString> state) {
-        return TimerWeeklyRankingService::instance().getCachedPosition(QStringLiteral("estadual"), std::move(state));
+    s.focusNational = []() -> QCoro::Task<std::optional<int>> {
+        if (const std::optional<OwnPlace> held = OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week")))
+            co_return held->position;
+        co_return co_await TimerWeeklyRankingService::instance().getCachedPosition(QStringLiteral("nacional"));
+    };
+    s.focusState = [](std::optional<QString> state) -> QCoro::Task<std::optional<int>> {
+        if (const std::optional<OwnPlace> held = OwnNumbers::place(QStringLiteral("foco_estadual"), QStringLiteral("week"), state))
+            co_return held->position;
+        co_return co_await TimerWeeklyRankingService::instance().getCachedPosition(QStringLiteral("estadual"), std::move(state));
     };
     s.achievements = [] { return AchievementService::instance().fetchWithProgress(); };
     return s;
@@ -75,8 +81,11 @@ void PlayerCardController::followPlaces()
         }
     };
     follow(m_data->nationalXpRank, OwnNumbers::place(QStringLiteral("nacional"), QStringLiteral("all")));
-    if (m_data->stateCode && !m_data->stateCode->isEmpty())
+    follow(m_data->focusWeeklyNationalRank, OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week")));
+    if (m_data->stateCode && !m_data->stateCode->isEmpty()) {
         follow(m_data->stateXpRank, OwnNumbers::place(QStringLiteral("estadual"), QStringLiteral("all"), m_data->stateCode));
+        follow(m_data->focusWeeklyStateRank, OwnNumbers::place(QStringLiteral("foco_estadual"), QStringLiteral("week"), m_data->stateCode));
+    }
     if (moved)
         Q_EMIT changed();
 }

@@ -18,6 +18,7 @@
 #include "core/services/ranking/ranking_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "features/pages/liga/liga_controller.h"
+#include "core/services/ranking/timer_weekly_ranking_service.h"
 #include "features/user/profile/player_card/player_card_controller.h"
 #include "core/utils/study_day.h"
 #include "features/pages/study/study_stats_controller.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void ownNumbersAgreeAfterEveryWrite_data();
     void ownNumbersAgreeAfterEveryWrite();
     void placesFollowTheXpOnEveryView();
+    void theFocusPlaceIsOneOnTheCardAndTheBoard();
 
 private:
     std::unique_ptr<ScopedFixedClock> m_clock;
@@ -476,6 +478,44 @@ void TestTodayControllers::placesFollowTheXpOnEveryView()
     QVERIFY2(waitUntil([&] { return agree(allAfter, weekAfter); }, 15000), "after the XP");
     QCOMPARE(OwnNumbers::place(QStringLiteral("nacional"), QStringLiteral("all"))->position, *allAfter);
     QCOMPARE(OwnNumbers::place(QStringLiteral("nacional"), QStringLiteral("week"))->position, *weekAfter);
+}
+
+// The weekly focus place: the player card names the place the weekly focus board gives, and
+// a session that moves her on that board moves the card once the board is read again, with
+// no reload of the card.
+void TestTodayControllers::theFocusPlaceIsOneOnTheCardAndTheBoard()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", true));
+    QVERIFY(m_session.setProfileColumns(Json{{"birth_year", 2000}, {"birth_month", 1}}));
+    const auto addFocus = [this](int minutes) {
+        const QString at = Clock::now().toUTC().addSecs(-3600).toString(Qt::ISODateWithMs);
+        return m_session.control(QStringLiteral("timer_sessions"),
+                                 Json{{"user_id", m_student.uid},
+                                      {"rows", Json::array({Json{{"started_at", at}, {"duration_seconds", minutes * 60}, {"activity_type", "estudo"}}})}})
+               < 300;
+    };
+    const auto boardPlace = [](bool force) -> std::optional<int> {
+        auto board = runTask(TimerWeeklyRankingService::instance().getRanking(QStringLiteral("nacional"), std::nullopt, force));
+        if (!board.finished() || !board.value() || !board.value()->currentUser)
+            return std::nullopt;
+        return board.value()->currentUser->position;
+    };
+    QVERIFY(addFocus(5));
+    const std::optional<int> before = boardPlace(false);
+    QVERIFY(before);
+    PlayerCardController card;
+    QVERIFY(runTask(card.load()).finished());
+    QVERIFY(card.data());
+    QCOMPARE(card.data()->focusWeeklyNationalRank, before);
+
+    // Ten hours more this week; the board read again (past its refresh throttle) lifts her,
+    // and the open card follows.
+    QVERIFY(addFocus(600));
+    Clock::advance(std::chrono::seconds(31));
+    const std::optional<int> after = boardPlace(true);
+    QVERIFY(after && *after < *before);
+    QCOMPARE(card.data()->focusWeeklyNationalRank, after);
+    QCOMPARE(OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week"))->position, *after);
 }
 
 #include "tst_today_controllers.moc"
