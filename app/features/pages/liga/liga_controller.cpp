@@ -114,6 +114,8 @@ void LigaController::followPlaces()
     if (m_disposed)
         return;
     const QString current = currentKey();
+    // The boards behind the held places, gathered first: a load may change the boards held.
+    QStringList behind;
     for (auto it = m_boards.constBegin(); it != m_boards.constEnd(); ++it) {
         const RankingData &board = it.value();
         const bool own = (board.scope == QLatin1String("nacional") || board.scope == QLatin1String("estadual")) && !board.tier;
@@ -121,14 +123,14 @@ void LigaController::followPlaces()
             continue;
         const std::optional<OwnPlace> held = OwnNumbers::place(board.scope, board.period, board.stateCode);
         const std::optional<RankingEntry> me = board.me();
-        if (!held || (me && me->position == held->position))
-            continue;
-        if (it.key() == current) {
-            if (!m_loading.contains(current))
-                fireAndForget(loadBoard(current, false), "LigaController.placeMoved");
-        } else {
-            m_loadTimes.remove(it.key()); // read again when shown
-        }
+        if (held && !(me && me->position == held->position))
+            behind << it.key();
+    }
+    for (const QString &key : std::as_const(behind)) {
+        if (key != current)
+            m_loadTimes.remove(key); // read again when shown
+        else if (!m_loading.contains(current))
+            fireAndForget(loadBoard(current, false), "LigaController.placeMoved");
     }
     if (!m_summary)
         return;
