@@ -1,5 +1,6 @@
 #include "core/models/calendar_event.h"
 
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 #include <array>
@@ -59,8 +60,8 @@ std::optional<int> eventOptionalInt(const Json &object, const char *key)
     return int(v->get<qint64>());
 }
 
-// The first ten characters as year-month-day at local midnight; whatever follows (a time,
-// a zone) plays no part. None when the value is no such text.
+// The first ten characters as year-month-day at Brasília midnight; whatever follows (a
+// time, a zone) plays no part. None when the value is no such text.
 std::optional<QDateTime> eventDateOnly(const Json *v)
 {
     if (!v || !v->is_string())
@@ -81,11 +82,12 @@ std::optional<QDateTime> eventDateOnly(const Json *v)
     const QDate date(n[0], n[1], n[2]);
     if (!date.isValid())
         return std::nullopt;
-    return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+    return StudyDay::startOf(date);
 }
 
-// ISO-8601 with its zone honoured (text without one is local time), as local time. None
-// for a value that is no text or empty text; a text that is no date-time fails.
+// ISO-8601 with its zone honoured (text without one is a Brasília wall-clock reading, the
+// form toJson writes), on the Brasília clock. None for a value that is no text or empty
+// text; a text that is no date-time fails.
 std::optional<QDateTime> eventTimestamp(const Json *v, const char *key)
 {
     if (!v || !v->is_string())
@@ -95,15 +97,17 @@ std::optional<QDateTime> eventTimestamp(const Json *v, const char *key)
         return std::nullopt;
     if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
         text[10] = QLatin1Char('T'); // the database's own form
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid())
         eventFieldFail(key, "is not a date-time");
-    return parsed.toLocalTime();
+    if (parsed.timeSpec() == Qt::LocalTime)
+        return StudyDay::wallTime(parsed.date(), parsed.time());
+    return StudyDay::exact(parsed);
 }
 
-QString eventLocalIso(const QDateTime &dateTime)
+QString eventWallIso(const QDateTime &dateTime)
 {
-    return dateTime.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return StudyDay::exact(dateTime).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
 Json eventTextOrNull(const std::optional<QString> &text)
@@ -144,7 +148,7 @@ CalendarEvent CalendarEvent::fromJson(const Json &object)
 {
     if (!object.is_object())
         throw CalendarEventParseError("calendar event: not an object");
-    const QDateTime readAt = Clock::now().toLocalTime();
+    const QDateTime readAt = StudyDay::exact(Clock::now());
     CalendarEvent e;
     e.m_id = eventRequiredText(object, "id");
     e.m_olympiadId = eventRequiredText(object, "olympiad_id");
@@ -177,8 +181,8 @@ CalendarEvent CalendarEvent::fromJson(const Json &object)
     e.m_createdAt = eventTimestamp(eventValue(object, "created_at"), "created_at").value_or(readAt);
     e.m_updatedAt = eventTimestamp(eventValue(object, "updated_at"), "updated_at").value_or(readAt);
 
-    e.m_startDay = e.m_startDate.date();
-    e.m_endDay = e.m_endDate.date();
+    e.m_startDay = StudyDay::dateOf(e.m_startDate);
+    e.m_endDay = StudyDay::dateOf(e.m_endDate);
     e.m_startMs = e.m_startDate.toMSecsSinceEpoch();
     return e;
 }
@@ -194,22 +198,17 @@ Json CalendarEvent::toJson() const
     o["stage"] = m_stage ? Json(*m_stage) : Json(nullptr);
     o["title"] = m_title;
     o["description"] = eventTextOrNull(m_description);
-    o["start_date"] = eventLocalIso(m_startDate);
-    o["end_date"] = eventLocalIso(m_endDate);
+    o["start_date"] = eventWallIso(m_startDate);
+    o["end_date"] = eventWallIso(m_endDate);
     o["all_day"] = m_allDay;
     o["official_url"] = eventTextOrNull(m_officialUrl);
     o["is_active"] = m_isActive;
     o["is_free"] = m_isFree;
     o["is_national"] = m_isNational;
     o["insc_aluno"] = m_inscAluno;
-    o["created_at"] = eventLocalIso(m_createdAt);
-    o["updated_at"] = eventLocalIso(m_updatedAt);
+    o["created_at"] = eventWallIso(m_createdAt);
+    o["updated_at"] = eventWallIso(m_updatedAt);
     return o;
-}
-
-QDate CalendarEvent::localToday()
-{
-    return Clock::now().toLocalTime().date();
 }
 
 QDateTime CalendarEvent::deadline(const QDateTime &now) const

@@ -4,11 +4,13 @@
 // both hold it, and the date functions every calendar view, the reminders and the Today
 // page share, so that "today", active, expired and days left mean the same everywhere.
 //
-// Days are local calendar days of the machine; differences between them are counted in
-// calendar days (QDate::daysTo), so a 23- or 25-hour daylight-saving day still counts as
-// one. Events are immutable: fromJson makes them, toJson writes them back.
+// Days are Brasília study days on every machine: the date-times are held on the Brasília
+// clock (their fields read Brasília time), an all-day date is Brasília midnight, and
+// differences are counted in calendar days (QDate::daysTo). Events are immutable: fromJson
+// makes them, toJson writes them back.
 
 #include "core/models/calendar_event_type.h"
+#include "core/utils/study_day.h"
 #include "platform/json/json.h"
 
 #include <QDate>
@@ -43,8 +45,9 @@ public:
     // Every fallback of one call (a start that cannot be read, the timestamps) is the one
     // clock reading taken as the call begins.
     [[nodiscard]] static CalendarEvent fromJson(const Json &object);
-    // The 18 keys in field order; the four date-times as local ISO text without a zone
-    // ("2026-03-10T00:00:00.000"), which fromJson reads back to the same local time.
+    // The 18 keys in field order; the four date-times as Brasília wall-clock ISO text
+    // without a zone ("2026-03-10T00:00:00.000"), which fromJson reads back to the same
+    // instant.
     [[nodiscard]] Json toJson() const;
 
     [[nodiscard]] const QString &id() const { return m_id; }
@@ -66,14 +69,11 @@ public:
     [[nodiscard]] const QDateTime &createdAt() const { return m_createdAt; }
     [[nodiscard]] const QDateTime &updatedAt() const { return m_updatedAt; }
 
-    // The local calendar days of the start and the end.
+    // The Brasília study days of the start and the end.
     [[nodiscard]] QDate startDay() const { return m_startDay; }
     [[nodiscard]] QDate endDay() const { return m_endDay; }
     // The start and the end as milliseconds since the epoch (sorting without zone look-ups).
     [[nodiscard]] qint64 startMs() const { return m_startMs; }
-
-    // The machine's local date now (the application's clock).
-    [[nodiscard]] static QDate localToday();
 
     // The start while it is still strictly ahead of now, else the end.
     [[nodiscard]] QDateTime deadline(const QDateTime &now) const;
@@ -86,13 +86,15 @@ public:
         return daysUntilStart(today) <= 0 && daysUntilEnd(today) >= 0;
     }
     [[nodiscard]] bool isExpired(QDate today) const { return daysUntilEnd(today) < 0; }
-    [[nodiscard]] int daysUntilStart() const { return daysUntilStart(localToday()); }
-    [[nodiscard]] int daysUntilEnd() const { return daysUntilEnd(localToday()); }
-    [[nodiscard]] bool isCurrentlyActive() const { return isCurrentlyActive(localToday()); }
-    [[nodiscard]] bool isExpired() const { return isExpired(localToday()); }
+    [[nodiscard]] int daysUntilStart() const { return daysUntilStart(StudyDay::today()); }
+    [[nodiscard]] int daysUntilEnd() const { return daysUntilEnd(StudyDay::today()); }
+    [[nodiscard]] bool isCurrentlyActive() const { return isCurrentlyActive(StudyDay::today()); }
+    [[nodiscard]] bool isExpired() const { return isExpired(StudyDay::today()); }
 
     [[nodiscard]] bool isMultiDay() const { return m_endDay > m_startDay; }
-    [[nodiscard]] bool occursOnDay(const QDateTime &day) const { return occursOnDate(day.date()); }
+    // A day given as a date-time: its own date fields when it has no zone, else its
+    // Brasília date.
+    [[nodiscard]] bool occursOnDay(const QDateTime &day) const { return occursOnDate(StudyDay::dayOf(day)); }
     [[nodiscard]] bool occursOnDate(QDate day) const { return m_startDay <= day && day <= m_endDay; }
     [[nodiscard]] int durationDays() const { return int(m_startDay.daysTo(m_endDay)) + 1; }
     // Titles meant for teachers and schools (the upcoming lists of the Today page and the

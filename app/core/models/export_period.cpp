@@ -1,15 +1,12 @@
 #include "core/models/export_period.h"
 
 #include "core/utils/study_day.h"
-#include "platform/async/clock.h"
 
 namespace kelvra {
 
 ExportDateRange ExportDateRange::ofDays(const QDate &first, const QDate &afterLast)
 {
-    // The first instant of each day: where a clock change skips midnight itself, the day
-    // starts when its clock does.
-    return {first.startOfDay(), afterLast.startOfDay()};
+    return {StudyDay::startOf(first), StudyDay::startOf(afterLast)};
 }
 
 QString exportPeriodName(ExportPeriod period)

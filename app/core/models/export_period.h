@@ -1,10 +1,9 @@
 #pragma once
 // The periods a focus-history export can cover and the chart each one is drawn with. A
-// period's range is whole local calendar days, from a local midnight to the midnight after
-// its last day (end exclusive); the week, month and year include their days still ahead.
-// Days step by the calendar and every bound is a day's first local instant, so a day of
-// 23 or 25 hours is one day, and a day whose midnight a clock change skips starts at its
-// first hour.
+// period's range is whole Brasília study days, from a Brasília midnight to the midnight
+// after its last day (end exclusive), on any machine; the week, month and year include
+// their days still ahead. Days step by the calendar; the bounds carry the Brasília offset,
+// so their date fields read the study days.
 
 #include <QDate>
 #include <QDateTime>
@@ -17,7 +16,7 @@ enum class ExportPeriod { today, thisWeek, thisMonth, thisYear, custom };
 enum class ExportChartType { hourly, dailyBars, lineTrend, monthlyBars };
 
 struct ExportDateRange {
-    QDateTime start; // the first day's first local instant (its midnight, unless a clock change skips it)
+    QDateTime start; // the first day's Brasília midnight
     QDateTime end;   // the same of the day after the last day
 
     [[nodiscard]] static ExportDateRange ofDays(const QDate &first, const QDate &afterLast);
@@ -30,9 +29,9 @@ struct ExportDateRange {
 [[nodiscard]] QString exportPeriodName(ExportPeriod period);
 // The period's range around the given day; custom falls back to that day alone.
 [[nodiscard]] ExportDateRange exportPeriodRange(ExportPeriod period, const QDate &today);
-// The same around the machine's local date now.
+// The same around today's study day.
 [[nodiscard]] ExportDateRange exportPeriodRange(ExportPeriod period);
-// The machine's local calendar date now (exports go by the machine's own clock).
+// Today's Brasília study day on the application's clock.
 [[nodiscard]] QDate exportToday();
 
 } // namespace kelvra

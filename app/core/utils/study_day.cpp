@@ -19,6 +19,16 @@ QDateTime StudyDay::wallClock(const QDateTime &instant)
     return t;
 }
 
+QDateTime StudyDay::exact(const QDateTime &instant)
+{
+    return instant.isValid() ? instant.toOffsetFromUtc(kBrasiliaOffsetSeconds) : QDateTime();
+}
+
+QDateTime StudyDay::wallTime(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, QTimeZone(kBrasiliaOffsetSeconds));
+}
+
 QDateTime StudyDay::now()
 {
     return wallClock(Clock::now());
@@ -84,7 +94,7 @@ QString StudyDay::format(const QDateTime &instant, const QString &pattern)
 
 QDateTime StudyDay::startOf(const QDate &date)
 {
-    return QDateTime(date, QTime(0, 0), QTimeZone(kBrasiliaOffsetSeconds));
+    return wallTime(date, QTime(0, 0));
 }
 
 QString StudyDay::greeting(const QDateTime &instant)

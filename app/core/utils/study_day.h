@@ -18,6 +18,11 @@ public:
     [[nodiscard]] static QDateTime now();
     // The same reading of any instant; sub-second parts are dropped.
     [[nodiscard]] static QDateTime wallClock(const QDateTime &instant);
+    // The same reading with the milliseconds kept (a stored stamp written back as read).
+    [[nodiscard]] static QDateTime exact(const QDateTime &instant);
+    // The instant a Brasília wall-clock reading names (a date and time read without a zone
+    // where Brasília time is meant).
+    [[nodiscard]] static QDateTime wallTime(const QDate &date, const QTime &time);
     // The Brasília calendar date of an instant.
     [[nodiscard]] static QDate dateOf(const QDateTime &instant);
     // The day a value read from a reply names: a value without a zone (a date alone, read

@@ -1,4 +1,5 @@
 #include "calendar_views_fixture.h"
+#include "core/utils/study_day.h"
 
 #include "platform/async/clock.h"
 #include "platform/ui/fonts.h"
@@ -33,7 +34,7 @@ Json viewsRow(const char *id, const Json &olympiad, const char *type, const char
 void prepareCalendarViewsWorld()
 {
     ui::loadKitFonts(kelvra::test::buildDataPath(u"fonts"));
-    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::LocalTime).toUTC());
+    Clock::setFixed(StudyDay::wallTime(QDate(2026, 3, 5), QTime(10, 0)).toUTC()); // Brasília time
 }
 
 Json calendarViewRows()

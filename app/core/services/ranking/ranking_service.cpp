@@ -4,10 +4,12 @@
 #include "core/services/cache_service.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/own_numbers.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/services/ranking/ranking_json.h"
 #include "core/services/achievements/achievement_service.h"
 #include "platform/async/async.h"
+#include "platform/async/clock.h"
 
 #include <QDebug>
 
@@ -44,12 +46,73 @@ QString rankingRememberedKey(const QString &scope, const std::optional<QString> 
     return QStringLiteral("ranking_prev_pos_estadual_%1_%2_v1").arg(stateCode.value_or(QString()), rankingSessionUser());
 }
 
+// The student's own place on an XP board (national or state, the week's or all time) goes
+// to the held numbers; a read from the cache counts only while no place is held there.
+void noteOwnPlace(const QString &scope, const RankingRequest &request, const std::optional<QString> &stateCode,
+                  const RankingData &data, const QDateTime &readAt)
+{
+    const bool own = scope == QLatin1String("nacional") || scope == QLatin1String("estadual");
+    if (!own || request.tier || (request.period != QLatin1String("week") && request.period != QLatin1String("all")))
+        return;
+    const std::optional<RankingEntry> me = data.me();
+    OwnNumbers::notePlace(rankingSessionUser(), scope, request.period, stateCode,
+                          me && me->position > 0 ? std::optional<int>(me->position) : std::nullopt, data.participants,
+                          readAt);
+}
+
 } // namespace
 
 RankingService &RankingService::instance()
 {
     static RankingService service;
+    static const bool following = [] {
+        service.followOwnXp();
+        return true;
+    }();
+    (void)following;
     return service;
+}
+
+void RankingService::followOwnXp()
+{
+    // A move of the student's XP moves her places: the boards a place is held for are read
+    // again (their cached first pages dropped), and the held places follow.
+    static QObject context;
+    if (const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile())
+        m_ownXp = std::pair{profile->userId, profile->xp};
+    QObject::connect(&UserProfileService::instance(), &UserProfileService::changed, &context, [this] {
+        const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile();
+        if (!profile)
+            return;
+        const bool moved = m_ownXp && m_ownXp->first == profile->userId && m_ownXp->second != profile->xp;
+        m_ownXp = std::pair{profile->userId, profile->xp};
+        if (moved && !OwnNumbers::heldBoards().empty())
+            fireAndForget(rereadOwnBoards(), "ranking own boards");
+    });
+}
+
+QCoro::Task<> RankingService::rereadOwnBoards()
+{
+    if (m_rereading) {
+        m_rereadAgain = true;
+        co_return;
+    }
+    m_rereading = true;
+    do {
+        m_rereadAgain = false;
+        const std::vector<OwnNumbers::Board> boards = OwnNumbers::heldBoards();
+        for (const OwnNumbers::Board &board : boards) {
+            RankingRequest request;
+            request.period = board.period;
+            request.stateCode = board.state;
+            const QString key = boardKey(board.scope, board.period, board.state);
+            CacheService cache;
+            co_await cache.clear(key);
+            const std::optional<RankingData> read = co_await getRanking(board.scope, request);
+            (void)read;
+        }
+    } while (m_rereadAgain);
+    m_rereading = false;
 }
 
 QString RankingService::boardKey(const QString &scope, const QString &period, const std::optional<QString> &qualifier)
@@ -105,12 +168,16 @@ QCoro::Task<std::optional<RankingData>> RankingService::getRanking(QString scope
             const bool free = co_await cache.canRefresh(key);
             if (!free) {
                 std::optional<RankingData> held = co_await cache.get(key, RankingData::fromJson, kRankingThrottledMaxAge);
+                if (held)
+                    noteOwnPlace(scope, request, stateCode, *held, QDateTime());
                 co_return held;
             }
         } else {
             std::optional<RankingData> hit = co_await cache.get(key, RankingData::fromJson, rankingLifetimeOf(request.period));
-            if (hit)
+            if (hit) {
+                noteOwnPlace(scope, request, stateCode, *hit, QDateTime());
                 co_return hit;
+            }
         }
     }
 
@@ -127,9 +194,12 @@ QCoro::Task<std::optional<RankingData>> RankingService::getRanking(QString scope
         RankingData data = RankingData::fromJson(reply);
         if (!firstPage)
             co_return data;
+        const QDateTime readAt = Clock::now();
         data = co_await applyMovement(scope, request.period, stateCode, std::move(data));
         co_await cache.set(key, data.toJson(), rankingLifetimeOf(request.period));
         co_await cache.markRefreshed(key);
+        // Noted once the cache holds the read, so a follower that reads the board now gets it.
+        noteOwnPlace(scope, request, stateCode, data, readAt);
         co_return data;
     } catch (const std::exception &e) {
         qCDebug(lcUser) << "⚠️ ranking: board not loaded:" << e.what();

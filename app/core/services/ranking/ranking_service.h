@@ -10,6 +10,9 @@
 // for one national drop between two clearCache calls, the overtaken warning; the
 // position also goes to the ranking achievement checks. No operation reports a failure:
 // a board that cannot be had is std::nullopt.
+//
+// The student's own place on each national and state board read goes to OwnNumbers; when
+// the profile's XP moves, the boards a place is held for are read again.
 
 #include "core/services/ranking/ranking_data.h"
 
@@ -56,6 +59,8 @@ public:
 
 private:
     RankingService() = default;
+    void followOwnXp();
+    QCoro::Task<> rereadOwnBoards();
     QCoro::Task<> doClearCache();
     QCoro::Task<std::optional<QString>> resolveState();
     QCoro::Task<RankingData> applyMovement(QString scope, QString period, std::optional<QString> stateCode, RankingData data);
@@ -63,6 +68,9 @@ private:
     bool m_overtakenWarning = false;
     bool m_overtakenRaised = false;
     quint64 m_followingGeneration = 0;
+    std::optional<std::pair<QString, qint64>> m_ownXp; // the profile's XP last seen, per user
+    bool m_rereading = false;
+    bool m_rereadAgain = false;
 };
 
 } // namespace kelvra

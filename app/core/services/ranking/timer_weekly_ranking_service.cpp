@@ -4,6 +4,8 @@
 #include "core/services/cache_service.h"
 #include "core/supabase/supabase_backend.h"
 #include "core/services/achievements/achievement_service.h"
+#include "core/user/services/own_numbers.h"
+#include "platform/async/clock.h"
 #include "platform/async/async.h"
 
 #include <QDebug>
@@ -26,6 +28,17 @@ constexpr std::array<const char *, 27> kWeeklyStateKeys{"AC", "AL", "AP", "AM", 
 QString weeklySessionUser()
 {
     return SupabaseBackend::isInitialized() ? SupabaseBackend::currentUserId() : QString();
+}
+
+// The student's place on a weekly focus board goes to the held numbers; a read from the
+// cache counts only while no place is held there.
+void noteFocusPlace(const TimerWeeklyRankingData &data, const QDateTime &readAt)
+{
+    const bool state = data.scope == QLatin1String("estadual");
+    const std::optional<int> position =
+        data.currentUser && data.currentUser->position >= 1 ? std::optional<int>(data.currentUser->position) : std::nullopt;
+    OwnNumbers::notePlace(weeklySessionUser(), state ? QStringLiteral("foco_estadual") : QStringLiteral("foco_nacional"),
+                          QStringLiteral("week"), state ? data.stateCode : std::nullopt, position, 0, readAt);
 }
 
 } // namespace
@@ -54,12 +67,16 @@ QCoro::Task<std::optional<TimerWeeklyRankingData>> TimerWeeklyRankingService::ge
         if (!free) {
             std::optional<TimerWeeklyRankingData> held =
                 co_await cache.get(boardKey, TimerWeeklyRankingData::fromJson, kWeeklyHeldMaxAge);
+            if (held)
+                noteFocusPlace(*held, QDateTime());
             co_return held;
         }
     } else {
         std::optional<TimerWeeklyRankingData> hit = co_await cache.get(boardKey, TimerWeeklyRankingData::fromJson, kWeeklyLifetime);
-        if (hit)
+        if (hit) {
+            noteFocusPlace(*hit, QDateTime());
             co_return hit;
+        }
     }
     co_return co_await fetch(std::move(scope), std::move(stateCode));
 }
@@ -78,10 +95,13 @@ QCoro::Task<std::optional<TimerWeeklyRankingData>> TimerWeeklyRankingService::fe
         // The keys carry no user id: a reply of an account that has since signed out is
         // handed back but never kept for the next one.
         if (weeklySessionUser() == user) {
+            const QDateTime readAt = Clock::now();
             const QString stored = key(data.scope, data.stateCode);
             CacheService cache;
             co_await cache.set(stored, data.toJson(), kWeeklyLifetime);
             co_await cache.markRefreshed(stored);
+            if (weeklySessionUser() == user)
+                noteFocusPlace(data, readAt);
         }
         if (scope == QLatin1String("nacional") && data.currentUser)
             fireAndForget(AchievementService::instance().triggerWeeklyTimerRankingCheck(), "triggerWeeklyTimerRankingCheck");

@@ -27,7 +27,15 @@ public:
         return hub;
     }
 
+    struct HeldPlace {
+        QString uid;
+        OwnNumbers::Board board;
+        std::optional<OwnPlace> place; // none: read, and not ranked there
+        QDateTime readAt;
+    };
+
     std::optional<XpToday> xpToday;
+    std::vector<HeldPlace> places;
     quint64 activity = 0;
     std::vector<std::pair<QObject *, std::function<void()>>> followers;
 
@@ -102,9 +110,70 @@ quint64 OwnNumbers::activityCount()
     return OwnNumbersHub::instance().activity;
 }
 
+namespace {
+bool sameBoard(const OwnNumbers::Board &b, const QString &scope, const QString &period, const std::optional<QString> &state)
+{
+    // The national board has no state; a state board is one state's.
+    return b.scope == scope && b.period == period && (!scope.endsWith(QLatin1String("estadual")) || b.state == state);
+}
+} // namespace
+
+void OwnNumbers::notePlace(const QString &uid, const QString &scope, const QString &period,
+                           const std::optional<QString> &state, std::optional<int> position, int total,
+                           const QDateTime &readAt)
+{
+    if (uid.isEmpty())
+        return;
+    OwnNumbersHub &hub = OwnNumbersHub::instance();
+    std::optional<OwnPlace> next;
+    if (position && *position > 0)
+        next = OwnPlace{*position, std::max(0, total), readAt};
+    const std::optional<QString> kept = scope.endsWith(QLatin1String("estadual")) ? state : std::nullopt;
+    for (auto &held : hub.places) {
+        if (held.uid != uid || !sameBoard(held.board, scope, period, kept))
+            continue;
+        if (readAt < held.readAt)
+            return;
+        const bool moved = held.place.has_value() != next.has_value()
+                           || (next && (held.place->position != next->position || held.place->total != next->total));
+        held.place = next;
+        held.readAt = readAt;
+        if (moved)
+            hub.moved();
+        return;
+    }
+    hub.places.push_back({uid, Board{scope, period, kept}, next, readAt});
+    hub.moved();
+}
+
+std::optional<OwnPlace> OwnNumbers::place(const QString &scope, const QString &period, const std::optional<QString> &state)
+{
+    const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile();
+    if (!profile)
+        return std::nullopt;
+    const std::optional<QString> kept = scope.endsWith(QLatin1String("estadual")) ? state : std::nullopt;
+    for (const auto &held : OwnNumbersHub::instance().places)
+        if (held.uid == profile->userId && sameBoard(held.board, scope, period, kept))
+            return held.place;
+    return std::nullopt;
+}
+
+std::vector<OwnNumbers::Board> OwnNumbers::heldBoards()
+{
+    std::vector<Board> out;
+    const std::optional<UserProfile> &profile = UserProfileService::instance().cachedProfile();
+    if (!profile)
+        return out;
+    for (const auto &held : OwnNumbersHub::instance().places)
+        if (held.uid == profile->userId)
+            out.push_back(held.board);
+    return out;
+}
+
 void OwnNumbers::clear()
 {
     OwnNumbersHub::instance().xpToday.reset();
+    OwnNumbersHub::instance().places.clear();
 }
 
 } // namespace kelvra

@@ -9,6 +9,14 @@
 // XP rose since, on the same study day: an answer moves it with the profile, before any
 // reload. Writes that change figures the profile does not carry (a saved focus session, a
 // hand-in) call noteActivity, and followers re-read what they count from their sources.
+//
+// The student's own places on the XP boards (national or state, the week's or all time) are
+// held here as the freshest board read gave them (notePlace, from the ranking service), so
+// every view that names one (the Today league card, the player card, the league tab) names
+// the same place for the same board and period. When the profile's XP moves, the held
+// boards are read again and the followers called with the new places. The weekly focus
+// boards are held the same way («foco_nacional», «foco_estadual», period «week»), from the
+// weekly focus board reads.
 
 #include "core/user/streak/streak_data.h"
 
@@ -17,10 +25,19 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QObject;
 
 namespace kelvra {
+
+// One place on one board, as a board read gave it.
+struct OwnPlace {
+    int position = 0; // 1 or more
+    int total = 0;    // 0 when the board did not say
+    QDateTime readAt;
+    friend bool operator==(const OwnPlace &, const OwnPlace &) = default;
+};
 
 struct OwnNumbers {
     QString userId;
@@ -46,7 +63,24 @@ struct OwnNumbers {
     // How many times noteActivity ran: a follower that counts from its own source reloads
     // when this moved since its last read.
     [[nodiscard]] static quint64 activityCount();
-    // Sign-out: forgets today's XP.
+    // A board read for uid gave the student's place (none: not ranked there). scope is
+    // «nacional» or «estadual» (with its state), period «week» or «all»; or a focus board. A read older than
+    // the held one changes nothing.
+    static void notePlace(const QString &uid, const QString &scope, const QString &period,
+                          const std::optional<QString> &state, std::optional<int> position, int total,
+                          const QDateTime &readAt);
+    // The held place of the signed-in student on that board, if one was read.
+    [[nodiscard]] static std::optional<OwnPlace> place(const QString &scope, const QString &period,
+                                                       const std::optional<QString> &state = std::nullopt);
+    // The boards a place is held for (scope, period, state), to be read again.
+    struct Board {
+        QString scope;
+        QString period;
+        std::optional<QString> state;
+    };
+    [[nodiscard]] static std::vector<Board> heldBoards();
+
+    // Sign-out: forgets today's XP and the places.
     static void clear();
 };
 

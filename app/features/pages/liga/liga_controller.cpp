@@ -1,6 +1,7 @@
 #include "features/pages/liga/liga_controller.h"
 
 #include "core/user/guardian/guardian_status_service.h"
+#include "core/user/services/own_numbers.h"
 #include "core/user/services/user_profile_service.h"
 #include "features/pages/liga/league_service.h"
 #include "core/services/ranking/ranking_service.h"
@@ -104,7 +105,53 @@ LigaController::LigaController(QObject *parent)
 {
     m_stateCode = profileState();
     m_scope = m_stateCode ? LigaScope::estadual : LigaScope::nacional;
+    OwnNumbers::follow(this, [this] { followPlaces(); });
     fireAndForget(loadAll(false), "LigaController.firstLoad");
+}
+
+void LigaController::followPlaces()
+{
+    if (m_disposed)
+        return;
+    const QString current = currentKey();
+    // The boards behind the held places, gathered first: a load may change the boards held.
+    QStringList behind;
+    for (auto it = m_boards.constBegin(); it != m_boards.constEnd(); ++it) {
+        const RankingData &board = it.value();
+        const bool own = (board.scope == QLatin1String("nacional") || board.scope == QLatin1String("estadual")) && !board.tier;
+        if (!own)
+            continue;
+        const std::optional<OwnPlace> held = OwnNumbers::place(board.scope, board.period, board.stateCode);
+        const std::optional<RankingEntry> me = board.me();
+        if (held && !(me && me->position == held->position))
+            behind << it.key();
+    }
+    for (const QString &key : std::as_const(behind)) {
+        if (key != current)
+            m_loadTimes.remove(key); // read again when shown
+        else if (!m_loading.contains(current))
+            fireAndForget(loadBoard(current, false), "LigaController.placeMoved");
+    }
+    if (!m_summary)
+        return;
+    bool moved = false;
+    const auto take = [&moved](std::optional<LeagueRankSlot> &slot, const std::optional<OwnPlace> &held) {
+        if (!held || (slot && slot->pos == held->position))
+            return;
+        const int total = held->total > 0 ? held->total : (slot ? slot->total : 0);
+        slot = LeagueRankSlot{held->position, total};
+        moved = true;
+    };
+    const QString nacional = QStringLiteral("nacional");
+    const QString estadual = QStringLiteral("estadual");
+    take(m_summary->weekNacional, OwnNumbers::place(nacional, QStringLiteral("week")));
+    take(m_summary->allNacional, OwnNumbers::place(nacional, QStringLiteral("all")));
+    if (m_summary->stateCode) {
+        take(m_summary->weekEstadual, OwnNumbers::place(estadual, QStringLiteral("week"), m_summary->stateCode));
+        take(m_summary->allEstadual, OwnNumbers::place(estadual, QStringLiteral("all"), m_summary->stateCode));
+    }
+    if (moved)
+        notify();
 }
 
 std::optional<QString> LigaController::profileState()
@@ -293,6 +340,7 @@ QCoro::Task<> LigaController::loadSummary(bool force)
         co_return;
     if (summary)
         m_summary = std::move(summary);
+    followPlaces(); // a summary read from the cache may name places older than the held ones
     notify();
 }
 
@@ -494,6 +542,7 @@ QCoro::Task<> LigaController::deleteLeague(QString leagueId)
 void LigaController::dispose()
 {
     m_disposed = true;
+    OwnNumbers::unfollow(this);
     disconnect(this, nullptr, nullptr, nullptr);
 }
 

@@ -104,6 +104,10 @@ private:
     };
 
     [[nodiscard]] static std::optional<QString> profileState();
+    // The held places (OwnNumbers) moved: a national or state board that shows another place
+    // is read again (the one on screen now, the others when next shown), and the summary's
+    // places take the held ones.
+    void followPlaces();
     [[nodiscard]] BoardChoice choice() const;
     [[nodiscard]] static QString keyOf(const BoardChoice &c);
     void notify();

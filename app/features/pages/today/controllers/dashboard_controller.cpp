@@ -43,6 +43,7 @@ TodayBoard dashboardBoard(const RankingData &data)
 {
     TodayBoard b;
     b.scope = data.scope;
+    b.state = data.stateCode;
     // The card shows the all-time boards, while the league opens on the week: the title
     // names the period as the league's own tabs do ("Semana", "Geral").
     b.title = (data.scope == QLatin1String("estadual") ? (data.stateCode ? brStateName(*data.stateCode) : QStringLiteral("Seu estado"))
@@ -204,6 +205,30 @@ void DashboardController::onOwnNumbersMoved()
     const bool xpMoved = own && m_insightsXp && own->xp != *m_insightsXp;
     if (xpMoved || OwnNumbers::activityCount() != m_insightsActivity)
         fireAndForget(reloadInsights(), "today insights after a write");
+    if (leagueBehindOwnPlaces())
+        fireAndForget(reloadLeague(), "today league after a place moved");
+}
+
+bool DashboardController::leagueBehindOwnPlaces() const
+{
+    for (const TodayBoard &b : m_snapshot.boards) {
+        const std::optional<OwnPlace> held = OwnNumbers::place(b.scope, QStringLiteral("all"), b.state);
+        if (held && held->position != b.position.value_or(0))
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<> DashboardController::reloadLeague()
+{
+    if (m_leagueReloading)
+        co_return;
+    QPointer<DashboardController> self(this);
+    m_leagueReloading = true;
+    (void)co_await loadLeague(false);
+    if (!self)
+        co_return;
+    m_leagueReloading = false;
 }
 
 QCoro::Task<> DashboardController::reloadInsights()

@@ -63,6 +63,9 @@ private:
     // server) are read again when XP or the activity moved since they were.
     void onOwnNumbersMoved();
     QCoro::Task<> reloadInsights();
+    // The league card reads its boards again when a held place is not the one it shows.
+    [[nodiscard]] bool leagueBehindOwnPlaces() const;
+    QCoro::Task<> reloadLeague();
     void notify();
     void save();
 
@@ -78,6 +81,7 @@ private:
     quint64 m_insightsActivity = 0;
     bool m_insightsReloading = false;
     bool m_insightsAgain = false;
+    bool m_leagueReloading = false;
 };
 
 } // namespace kelvra

@@ -92,6 +92,7 @@ Json DashboardSnapshot::toJson() const
         for (const TodayBoardRow &r : b.rows)
             rows.push_back(Json{{"position", r.position}, {"name", r.name}, {"xp", r.xpLabel}, {"me", r.isMe}});
         boardList.push_back(Json{{"scope", b.scope},
+                                 {"state", b.state ? Json(*b.state) : Json(nullptr)},
                                  {"title", b.title},
                                  {"position", snapOptInt(b.position ? std::optional<qint64>(*b.position) : std::nullopt)},
                                  {"delta", snapOptInt(b.delta ? std::optional<qint64>(*b.delta) : std::nullopt)},
@@ -154,6 +155,8 @@ DashboardSnapshot DashboardSnapshot::fromJson(const Json &json)
     for (const Json &b : snapListAt(json, "boards")) {
         TodayBoard board;
         board.scope = readString(b, "scope");
+        if (const QString state = readString(b, "state"); !state.isEmpty())
+            board.state = state;
         board.title = readString(b, "title");
         if (const auto p = snapReadOptInt(b, "position"))
             board.position = int(*p);

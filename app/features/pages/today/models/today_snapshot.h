@@ -63,6 +63,7 @@ struct TodayBoardRow {
 
 struct TodayBoard {
     QString scope;  // "nacional" or "estadual"
+    std::optional<QString> state; // the state board's state
     QString title;  // "Brasil", or the state's name
     std::optional<int> position;
     std::optional<int> delta; // up is positive

@@ -4,7 +4,6 @@
 #include "features/screens/calendar/services/calendar_notification_service.h"
 #include "features/screens/calendar/services/calendar_service.h"
 #include "platform/async/async.h"
-#include "platform/async/clock.h"
 #include "platform/async/timer_source.h"
 
 #include <QHash>
@@ -17,7 +16,7 @@ CalendarController::CalendarController(QObject *parent) : CalendarController(Tim
 
 CalendarController::CalendarController(TimerSource &timers, QObject *parent) : QObject(parent), m_timers(timers)
 {
-    const QDateTime now = Clock::now().toLocalTime();
+    const QDateTime now = StudyDay::now();
     m_year = now.date().year();
     m_focusedDay = now;
     m_selectedDay = now;
@@ -69,7 +68,7 @@ QCoro::Task<> CalendarController::syncScheduledNotifications()
     auto &reminders = CalendarNotificationService::instance();
     if (!co_await reminders.areNotificationsAllowed() || !self)
         co_return;
-    const QDate today = CalendarEvent::localToday();
+    const QDate today = StudyDay::today();
     QList<CalendarEvent> due;
     for (const CalendarEvent &e : std::as_const(m_events)) {
         if (m_subscriptions.contains(e.id()) && !e.isExpired(today))
@@ -224,7 +223,7 @@ bool CalendarController::passes(const CalendarEvent &event) const
 
 QList<CalendarEvent> CalendarController::happeningNow() const
 {
-    const QDate today = CalendarEvent::localToday();
+    const QDate today = StudyDay::today();
     QList<CalendarEvent> out;
     for (const CalendarEvent &e : m_events) {
         if (passes(e) && e.isCurrentlyActive(today))
@@ -235,7 +234,7 @@ QList<CalendarEvent> CalendarController::happeningNow() const
 
 QList<CalendarEvent> CalendarController::upcomingEvents() const
 {
-    const QDate today = CalendarEvent::localToday();
+    const QDate today = StudyDay::today();
     QList<CalendarEvent> out;
     for (const CalendarEvent &e : m_events) {
         if (passes(e) && e.daysUntilEnd(today) >= 0)
@@ -248,7 +247,7 @@ QList<CalendarEvent> CalendarController::upcomingEvents() const
 
 std::optional<CalendarEvent> CalendarController::firstUpcoming(std::optional<CalendarEventType> type) const
 {
-    const QDate today = CalendarEvent::localToday();
+    const QDate today = StudyDay::today();
     const CalendarEvent *best = nullptr;
     for (const CalendarEvent &e : m_events) {
         if (passes(e) && (!type || e.type() == *type) && e.daysUntilEnd(today) >= 0 &&
@@ -270,7 +269,7 @@ std::optional<CalendarEvent> CalendarController::nextExam() const
 
 QList<CalendarEvent> CalendarController::openInscriptions() const
 {
-    const QDate today = CalendarEvent::localToday();
+    const QDate today = StudyDay::today();
     QList<CalendarEvent> out;
     for (const CalendarEvent &e : m_events) {
         if (passes(e) && e.type() == CalendarEventType::inscricao && e.isCurrentlyActive(today))
@@ -283,7 +282,7 @@ QList<CalendarEvent> CalendarController::openInscriptions() const
 
 QList<CalendarEvent> CalendarController::getEventsForDay(const QDateTime &day) const
 {
-    const QDate date = day.date();
+    const QDate date = StudyDay::dayOf(day);
     QList<CalendarEvent> out;
     for (const CalendarEvent &e : m_events) {
         if (passes(e) && e.occursOnDate(date))
@@ -319,7 +318,7 @@ QList<OlympiadTally> CalendarController::olympiadOptions() const
 
 int CalendarController::activeRemindersCount() const
 {
-    const QDate today = CalendarEvent::localToday();
+    const QDate today = StudyDay::today();
     int count = 0;
     for (const CalendarEvent &e : m_events) {
         if (m_subscriptions.contains(e.id()) && e.daysUntilEnd(today) >= 0)

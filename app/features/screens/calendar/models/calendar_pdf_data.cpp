@@ -1,7 +1,6 @@
 #include "features/screens/calendar/models/calendar_pdf_data.h"
 
 #include "features/screens/calendar/models/calendar_date_texts.h"
-#include "platform/async/clock.h"
 
 #include <QHash>
 #include <QSet>
@@ -47,7 +46,7 @@ QString CalendarPdfData::two(int n)
 
 QString CalendarPdfData::timeOf(const QDateTime &at)
 {
-    const QTime time = at.toLocalTime().time();
+    const QTime time = StudyDay::timeOf(at);
     QString out = QString::number(time.hour()) + QLatin1Char('h');
     if (time.minute() != 0)
         out += two(time.minute());
@@ -105,11 +104,11 @@ CalendarPdfRow CalendarPdfData::toRow(const CalendarEvent &event, const QDateTim
     if (event.type() == CalendarEventType::inscricao)
         row.tags << (event.inscAluno() ? QStringLiteral("Inscrição pelo aluno") : QStringLiteral("Inscrição pela escola"));
 
-    const QDateTime start = event.startDate().toLocalTime();
+    const QTime start = StudyDay::timeOf(event.startDate());
     if (event.isMultiDay()) {
         row.whenLabel = QStringLiteral("até ") + clean(pdfDayText(event.endDay()));
-    } else if (!event.allDay() && (start.time().hour() != 0 || start.time().minute() != 0)) {
-        row.whenLabel = clean(pdfWeekdayText(event.startDay())) + QStringLiteral(" · ") + timeOf(start);
+    } else if (!event.allDay() && (start.hour() != 0 || start.minute() != 0)) {
+        row.whenLabel = clean(pdfWeekdayText(event.startDay())) + QStringLiteral(" · ") + timeOf(event.startDate());
     } else {
         row.whenLabel = clean(pdfWeekdayText(event.startDay()));
     }
@@ -125,8 +124,8 @@ CalendarPdfRow CalendarPdfData::toRow(const CalendarEvent &event, const QDateTim
 
 CalendarPdfData CalendarPdfData::fromEvents(const QList<CalendarEvent> &events, CalendarPdfScope scope)
 {
-    const QDateTime now = Clock::now().toLocalTime();
-    const QDateTime todayMidnight(now.date(), QTime(0, 0), Qt::LocalTime);
+    const QDateTime now = StudyDay::now();
+    const QDateTime todayMidnight = StudyDay::startOf(now.date());
 
     QList<const CalendarEvent *> kept;
     kept.reserve(events.size());

@@ -6,7 +6,6 @@
 #include "features/screens/calendar/widgets/calendar_live_countdown.h"
 #include "features/screens/calendar/widgets/event_detail_content.h"
 #include "features/screens/calendar/widgets/event_detail_panel.h"
-#include "platform/async/clock.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/entrance_effect.h"
 #include "platform/ui/fading_picture.h"
@@ -433,8 +432,8 @@ void CalendarAgendaSource::bindRow(QWidget *widget, int row)
     const CalendarEvent &event = m_items[row];
     std::optional<QString> label;
     if (calendarStartsMonth(m_items, row))
-        label = m_phone ? calendarMonthDividerText(event.startDate().date(), Clock::now().toLocalTime().date().year())
-                        : calendarMonthLabelText(event.startDate().date());
+        label = m_phone ? calendarMonthDividerText(event.startDay(), StudyDay::today().year())
+                        : calendarMonthLabelText(event.startDay());
     CalendarController *c = m_controller;
     const bool selected = !m_phone && c && c->openedEvent() && c->openedEvent()->id() == event.id();
     const bool reminder = c && c->isNotificationEnabled(event.id());

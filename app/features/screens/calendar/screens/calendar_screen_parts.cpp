@@ -53,8 +53,8 @@ bool calendarStartsMonth(const QList<CalendarEvent> &items, int index)
 {
     if (index <= 0)
         return true;
-    const QDate here = items[index].startDate().date();
-    const QDate before = items[index - 1].startDate().date();
+    const QDate here = items[index].startDay();
+    const QDate before = items[index - 1].startDay();
     return here.month() != before.month() || here.year() != before.year();
 }
 

@@ -24,9 +24,10 @@ const bool kCalendarRemindersWipeRegistered = AccountDataResets::addLocalWipe(
 constexpr int kSlotStep = NotificationIds::calendarSlotsPerEvent;
 constexpr int kLastBase = NotificationIds::calendar.last - kSlotStep + 1;
 
+// 08:00 on the Brasília clock of the event's study day, whatever the machine's zone.
 QDateTime reminderAt(const QDateTime &day)
 {
-    return QDateTime(day.date(), QTime(8, 0), Qt::LocalTime);
+    return StudyDay::wallTime(StudyDay::dateOf(day), QTime(8, 0));
 }
 
 CalendarReminderSlot daysBefore(const QDateTime &time, int days, QString title, QString body)
@@ -169,7 +170,9 @@ QCoro::Task<> CalendarNotificationService::scheduleEventNotifications(CalendarEv
                            {QStringLiteral("event_id"), event.id()}};
         content.category = QStringLiteral("reminder");
         content.wakeUpScreen = false;
-        auto schedule = system::NotificationSchedule::at(slot->time.date(), slot->time.time());
+        // The system schedules by the machine's own wall clock: the same instant, read there.
+        const QDateTime fireAt = slot->time.toLocalTime();
+        auto schedule = system::NotificationSchedule::at(fireAt.date(), fireAt.time());
         schedule.allowWhileIdle = true;
         schedule.preciseAlarm = true;
         try {

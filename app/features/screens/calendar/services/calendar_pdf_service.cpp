@@ -16,7 +16,7 @@ int CalendarPdfService::countFor(const QList<CalendarEvent> &events, CalendarPdf
 {
     if (scope == CalendarPdfScope::all)
         return int(events.size());
-    const QDate today = CalendarEvent::localToday();
+    const QDate today = StudyDay::today();
     return int(std::count_if(events.cbegin(), events.cend(), [today](const CalendarEvent &e) { return e.daysUntilEnd(today) >= 0; }));
 }
 

@@ -107,7 +107,7 @@ std::optional<CalendarBannerInfo> resolveCalendarBanner(const CalendarEvent &eve
 }
 
 CalendarCountdownBanner::CalendarCountdownBanner(const CalendarEvent &event, QWidget *parent)
-    : QWidget(parent), m_info(resolveCalendarBanner(event, CalendarEvent::localToday()))
+    : QWidget(parent), m_info(resolveCalendarBanner(event, StudyDay::today()))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setVisible(m_info.has_value());

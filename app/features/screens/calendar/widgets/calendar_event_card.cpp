@@ -198,7 +198,7 @@ CalendarEventCard::CalendarEventCard(const CalendarEvent &event, std::function<v
         metaFlow->addWidget(calendarMetaPill(kCalCardNationalGlyph, QStringLiteral("Nacional"), meta));
     column->addWidget(meta);
 
-    if (auto urgency = resolveCalendarUrgency(event, CalendarEvent::localToday()))
+    if (auto urgency = resolveCalendarUrgency(event, StudyDay::today()))
         column->addWidget(new CalendarCardUrgency(std::move(*urgency), this), 0, Qt::AlignLeft);
 
     m_from = lookFor(m_typeColor, m_selected, isHovered());
@@ -262,7 +262,7 @@ void CalendarEventCard::updateAccessibleText()
 {
     QStringList parts{calendarEventTypeLabel(m_event.type()), m_event.title(),
                       calendarShortDateRange(m_event.startDay(), m_event.endDay())};
-    if (auto urgency = resolveCalendarUrgency(m_event, CalendarEvent::localToday()))
+    if (auto urgency = resolveCalendarUrgency(m_event, StudyDay::today()))
         parts << urgency->text;
     setAccessibleName(m_event.title());
     setAccessibleDescription(parts.join(QStringLiteral(" · ")));

@@ -202,7 +202,7 @@ public:
     }
     void setEvent(const CalendarEvent &event)
     {
-        m_live = calendarLiveProgress(event, CalendarEvent::localToday());
+        m_live = calendarLiveProgress(event, StudyDay::today());
         setAccessibleName(m_live.text);
         setAccessibleDescription(QStringLiteral("%1%").arg(qRound(m_live.progress * 100)));
         m_grow.start([this] { update(); }, 0, 1, kCountdownStripGrow, {.easing = QEasingCurve::OutCubic});

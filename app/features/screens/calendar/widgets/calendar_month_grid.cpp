@@ -132,7 +132,7 @@ private:
 CalendarMonthGrid::CalendarMonthGrid(CalendarController *controller, QWidget *parent)
     : QWidget(parent), m_controller(controller)
 {
-    const int year = controller ? controller->year() : CalendarEvent::localToday().year();
+    const int year = controller ? controller->year() : StudyDay::today().year();
     ui::MonthGridOptions options{.firstDay = QDate(year, 1, 1),
                                  .lastDay = QDate(year + 1, 12, 31),
                                  .weekdayRowHeight = kGridWeekdayRow,
@@ -147,8 +147,8 @@ CalendarMonthGrid::CalendarMonthGrid(CalendarController *controller, QWidget *pa
     column->addWidget(m_grid);
 
     QPointer<CalendarController> c(controller);
-    m_grid->today = [] { return CalendarEvent::localToday(); };
-    m_grid->isSelected = [c](QDate day) { return c && c->selectedDay().toLocalTime().date() == day; };
+    m_grid->today = [] { return StudyDay::today(); };
+    m_grid->isSelected = [c](QDate day) { return c && StudyDay::dayOf(c->selectedDay()) == day; };
     m_grid->dayBuilder = [](const ui::MonthGridDay &day, QWidget *parent) -> QWidget * {
         if (day.selected)
             return new CalendarDayCell(day, true, parent);
@@ -179,7 +179,7 @@ void CalendarMonthGrid::follow()
 {
     if (!m_controller)
         return;
-    m_grid->setFocusedDay(m_controller->focusedDay().toLocalTime().date());
+    m_grid->setFocusedDay(StudyDay::dayOf(m_controller->focusedDay()));
     updateGeometry();
 }
 

@@ -137,7 +137,7 @@ void CalendarMonthDayList::rebuild()
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kMonthRowGap);
-    const QDate day = m_controller ? m_controller->selectedDay().toLocalTime().date() : CalendarEvent::localToday();
+    const QDate day = m_controller ? StudyDay::dayOf(m_controller->selectedDay()) : StudyDay::today();
     m_heading = calendarWeekdayHeading(day);
     if (m_withHeading) {
         column->addWidget(new ui::TextBlockView(m_heading, kMonthHeading, ui::color::TextPrimary, 1, m_content));

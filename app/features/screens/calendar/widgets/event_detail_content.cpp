@@ -147,7 +147,7 @@ QList<EventDetailRow> eventDetailRows(const CalendarEvent &event, EventDetailFor
     rows << EventDetailRow{kDetailDateGlyph, QStringLiteral("Data"), calendarLongDateRange(event.startDay(), event.endDay())};
     if (!event.allDay())
         rows << EventDetailRow{kDetailTimeGlyph, QStringLiteral("Horário"),
-                               calendarTimeRange(event.startDate().toLocalTime(), event.endDate().toLocalTime())};
+                               calendarTimeRange(StudyDay::exact(event.startDate()), StudyDay::exact(event.endDate()))};
     if (event.isMultiDay())
         rows << EventDetailRow{kDetailDurationGlyph, QStringLiteral("Duração"),
                                QString::number(event.durationDays()) + QStringLiteral(" dias")};

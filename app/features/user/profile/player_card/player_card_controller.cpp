@@ -1,6 +1,7 @@
 #include "features/user/profile/player_card/player_card_controller.h"
 
 #include "core/user/models/user_profile.h"
+#include "core/user/services/own_numbers.h"
 #include "core/user/services/user_profile_service.h"
 #include "core/services/ranking/br_states.h"
 #include "core/services/ranking/ranking_service.h"
@@ -37,11 +38,25 @@ PlayerCardController::Sources PlayerCardController::Sources::defaults()
 {
     Sources s;
     s.profile = [] { return UserProfileService::instance().getProfile(); };
-    s.nationalXp = [] { return RankingService::instance().getCachedNacionalPosition(); };
-    s.stateXp = [](QString state) { return RankingService::instance().getCachedEstadualPosition(std::move(state)); };
-    s.focusNational = [] { return TimerWeeklyRankingService::instance().getCachedPosition(QStringLiteral("nacional")); };
-    s.focusState = [](std::optional<QString> state) {
-        return TimerWeeklyRankingService::instance().getCachedPosition(QStringLiteral("estadual"), std::move(state));
+    s.nationalXp = []() -> QCoro::Task<std::optional<int>> {
+        if (const std::optional<OwnPlace> held = OwnNumbers::place(QStringLiteral("nacional"), QStringLiteral("all")))
+            co_return held->position;
+        co_return co_await RankingService::instance().getCachedNacionalPosition();
+    };
+    s.stateXp = [](QString state) -> QCoro::Task<std::optional<int>> {
+        if (const std::optional<OwnPlace> held = OwnNumbers::place(QStringLiteral("estadual"), QStringLiteral("all"), state))
+            co_return held->position;
+        co_return co_await RankingService::instance().getCachedEstadualPosition(std::move(state));
+    };
+    s.focusNational = []() -> QCoro::Task<std::optional<int>> {
+        if (const std::optional<OwnPlace> held = OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week")))
+            co_return held->position;
+        co_return co_await TimerWeeklyRankingService::instance().getCachedPosition(QStringLiteral("nacional"));
+    };
+    s.focusState = [](std::optional<QString> state) -> QCoro::Task<std::optional<int>> {
+        if (const std::optional<OwnPlace> held = OwnNumbers::place(QStringLiteral("foco_estadual"), QStringLiteral("week"), state))
+            co_return held->position;
+        co_return co_await TimerWeeklyRankingService::instance().getCachedPosition(QStringLiteral("estadual"), std::move(state));
     };
     s.achievements = [] { return AchievementService::instance().fetchWithProgress(); };
     return s;
@@ -49,7 +64,31 @@ PlayerCardController::Sources PlayerCardController::Sources::defaults()
 
 PlayerCardController::PlayerCardController(QObject *parent) : PlayerCardController(Sources::defaults(), parent) {}
 
-PlayerCardController::PlayerCardController(Sources sources, QObject *parent) : QObject(parent), m_sources(std::move(sources)) {}
+PlayerCardController::PlayerCardController(Sources sources, QObject *parent) : QObject(parent), m_sources(std::move(sources))
+{
+    OwnNumbers::follow(this, [this] { followPlaces(); });
+}
+
+void PlayerCardController::followPlaces()
+{
+    if (!m_data)
+        return;
+    bool moved = false;
+    const auto follow = [&moved](std::optional<int> &shown, const std::optional<OwnPlace> &held) {
+        if (held && shown != held->position) {
+            shown = held->position;
+            moved = true;
+        }
+    };
+    follow(m_data->nationalXpRank, OwnNumbers::place(QStringLiteral("nacional"), QStringLiteral("all")));
+    follow(m_data->focusWeeklyNationalRank, OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week")));
+    if (m_data->stateCode && !m_data->stateCode->isEmpty()) {
+        follow(m_data->stateXpRank, OwnNumbers::place(QStringLiteral("estadual"), QStringLiteral("all"), m_data->stateCode));
+        follow(m_data->focusWeeklyStateRank, OwnNumbers::place(QStringLiteral("foco_estadual"), QStringLiteral("week"), m_data->stateCode));
+    }
+    if (moved)
+        Q_EMIT changed();
+}
 
 std::optional<Achievement> PlayerCardController::featured(const std::vector<Achievement> &catalogue)
 {

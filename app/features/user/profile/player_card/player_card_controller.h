@@ -50,6 +50,13 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The XP places follow the held ones (OwnNumbers), so the card names the place the
+    // league tab and the Today card name for the same all-time board.
+    void followPlaces();
+
+public:
+
+private:
     Sources m_sources;
     bool m_loading = true;
     std::optional<QString> m_error;

@@ -18,6 +18,11 @@
 #include "features/pages/today/services/next_action_service.h"
 #include "features/pages/today/services/today_page_cache.h"
 #include "core/user/services/own_numbers.h"
+#include "core/services/ranking/ranking_service.h"
+#include "core/supabase/supabase_backend.h"
+#include "features/pages/liga/liga_controller.h"
+#include "core/services/ranking/timer_weekly_ranking_service.h"
+#include "features/user/profile/player_card/player_card_controller.h"
 #include "core/utils/study_day.h"
 #include "features/pages/study/study_stats_controller.h"
 #include "features/pages/today/widgets/today_header_card.h"
@@ -76,6 +81,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_session.stop();
+        OwnNumbers::clear();
         TodayPageCache::forgetMemoryForTests();
         m_clock.reset();
     }
@@ -94,6 +100,8 @@ private Q_SLOTS:
     void ownNumbersAgreeAfterEveryWrite_data();
     void ownNumbersAgreeAfterEveryWrite();
     void aiEntriesOpenOnceTheBackendAnswersAgain();
+    void placesFollowTheXpOnEveryView();
+    void theFocusPlaceIsOneOnTheCardAndTheBoard();
 
 private:
     std::unique_ptr<ScopedFixedClock> m_clock;
@@ -473,6 +481,120 @@ void TestTodayControllers::ownNumbersAgreeAfterEveryWrite()
     QCOMPARE(chatGreeting(Clock::now(), QStringLiteral("Ana Souza")), QStringLiteral("Bom dia, Ana."));
     Clock::advance(std::chrono::hours(12)); // 12:10
     QCOMPARE(chatGreeting(Clock::now(), QStringLiteral("Ana")), QStringLiteral("Boa tarde, Ana."));
+}
+
+namespace {
+// The student's place on the national board as the server ranks it now.
+QCoro::Task<std::optional<int>> serverNationalPlace(QString period)
+{
+    const Json params{{"p_period", period}, {"p_scope", "nacional"}, {"p_state_code", nullptr},
+                      {"p_tier", nullptr},   {"p_limit", 30},         {"p_offset", 0}};
+    const Json reply = co_await SupabaseBackend::client().rpc(QStringLiteral("get_league_ranking"), params);
+    const std::optional<RankingEntry> me = RankingData::fromJson(reply).me();
+    co_return me && me->position > 0 ? std::optional<int>(me->position) : std::nullopt;
+}
+} // namespace
+
+// The student's places after her XP moves: the Today league card, the player card and the
+// league tab (its board and its summary) name the place the server gives her, the same on
+// every view for the same board and period, with no view reloaded by hand.
+void TestTodayControllers::placesFollowTheXpOnEveryView()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", true));
+    // An adult (shown on the boards); a first answer ranks her, low, on both.
+    QVERIFY(m_session.setProfileColumns(Json{{"birth_year", 2000}, {"birth_month", 1}}));
+    QVERIFY(m_session.control(QStringLiteral("league_xp"), Json{{"user_id", m_student.uid}, {"amount", 5}, {"source", "question:q0"}}) < 300);
+    QVERIFY(runTask(UserProfileService::instance().refresh()).finished());
+    Pair p;
+    QVERIFY(waitForToday(&p.dash, &p.plan));
+    LigaController liga;
+    liga.setScope(LigaScope::nacional); // on the week's board
+    PlayerCardController card;
+    QVERIFY(runTask(card.load()).finished());
+
+    const auto server = [](const char *period) {
+        auto read = runTask(serverNationalPlace(QString::fromLatin1(period)));
+        return read.finished() && !read.failed() ? read.value() : std::nullopt;
+    };
+    const auto todayNational = [&]() -> std::optional<int> {
+        for (const TodayBoard &b : p.dash.snapshot().boards)
+            if (b.scope == QLatin1String("nacional"))
+                return b.position;
+        return std::nullopt;
+    };
+    const auto ligaBoard = [&]() -> std::optional<int> {
+        const LigaSnapshot s = liga.snapshot();
+        const std::optional<RankingEntry> me = s.board ? s.board->me() : std::nullopt;
+        return me ? std::optional<int>(me->position) : std::nullopt;
+    };
+    const auto ligaSummary = [&](bool week) -> std::optional<int> {
+        const LigaSnapshot s = liga.snapshot();
+        if (!s.summary)
+            return std::nullopt;
+        const std::optional<LeagueRankSlot> &slot = week ? s.summary->weekNacional : s.summary->allNacional;
+        return slot ? slot->pos : std::nullopt;
+    };
+    // Every view names the server's places: all time on the Today card, the player card and
+    // the summary; the week's on the league's board and the summary.
+    const auto agree = [&](std::optional<int> all, std::optional<int> week) {
+        const std::optional<PlayerCardData> &c = card.data();
+        return all && week && todayNational() == all && c && c->nationalXpRank == all && ligaSummary(false) == all
+               && ligaBoard() == week && ligaSummary(true) == week;
+    };
+    const std::optional<int> allBefore = server("all");
+    const std::optional<int> weekBefore = server("week");
+    QVERIFY(allBefore && weekBefore);
+    QVERIFY2(waitUntil([&] { return agree(allBefore, weekBefore); }, 15000), "before the XP");
+
+    // XP earned today lifts her on both boards; the profile's XP moves, and the views follow.
+    QVERIFY(m_session.control(QStringLiteral("league_xp"), Json{{"user_id", m_student.uid}, {"amount", 5000}, {"source", "question:q1"}}) < 300);
+    QVERIFY(runTask(UserProfileService::instance().refresh()).finished());
+    const std::optional<int> allAfter = server("all");
+    const std::optional<int> weekAfter = server("week");
+    QVERIFY(allAfter && weekAfter);
+    QVERIFY(*allAfter < *allBefore);
+    QVERIFY(*weekAfter < *weekBefore);
+    QVERIFY2(waitUntil([&] { return agree(allAfter, weekAfter); }, 15000), "after the XP");
+    QCOMPARE(OwnNumbers::place(QStringLiteral("nacional"), QStringLiteral("all"))->position, *allAfter);
+    QCOMPARE(OwnNumbers::place(QStringLiteral("nacional"), QStringLiteral("week"))->position, *weekAfter);
+}
+
+// The weekly focus place: the player card names the place the weekly focus board gives, and
+// a session that moves her on that board moves the card once the board is read again, with
+// no reload of the card.
+void TestTodayControllers::theFocusPlaceIsOneOnTheCardAndTheBoard()
+{
+    QVERIFY(seedTodayStudent(m_session, m_student, "ana", true));
+    QVERIFY(m_session.setProfileColumns(Json{{"birth_year", 2000}, {"birth_month", 1}}));
+    const auto addFocus = [this](int minutes) {
+        const QString at = Clock::now().toUTC().addSecs(-3600).toString(Qt::ISODateWithMs);
+        return m_session.control(QStringLiteral("timer_sessions"),
+                                 Json{{"user_id", m_student.uid},
+                                      {"rows", Json::array({Json{{"started_at", at}, {"duration_seconds", minutes * 60}, {"activity_type", "estudo"}}})}})
+               < 300;
+    };
+    const auto boardPlace = [](bool force) -> std::optional<int> {
+        auto board = runTask(TimerWeeklyRankingService::instance().getRanking(QStringLiteral("nacional"), std::nullopt, force));
+        if (!board.finished() || !board.value() || !board.value()->currentUser)
+            return std::nullopt;
+        return board.value()->currentUser->position;
+    };
+    QVERIFY(addFocus(5));
+    const std::optional<int> before = boardPlace(false);
+    QVERIFY(before);
+    PlayerCardController card;
+    QVERIFY(runTask(card.load()).finished());
+    QVERIFY(card.data());
+    QCOMPARE(card.data()->focusWeeklyNationalRank, before);
+
+    // Ten hours more this week; the board read again (past its refresh throttle) lifts her,
+    // and the open card follows.
+    QVERIFY(addFocus(600));
+    Clock::advance(std::chrono::seconds(31));
+    const std::optional<int> after = boardPlace(true);
+    QVERIFY(after && *after < *before);
+    QCOMPARE(card.data()->focusWeeklyNationalRank, after);
+    QCOMPARE(OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week"))->position, *after);
 }
 
 #include "tst_today_controllers.moc"

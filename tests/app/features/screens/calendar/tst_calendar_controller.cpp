@@ -3,6 +3,7 @@
 // errors keeping the events, reminders armed after the load, the toggle's outcomes and
 // the toasts of the bell.
 
+#include "core/utils/study_day.h"
 #include "core/router/app_router.h"
 #include "core/services/cloudflare_service.h"
 #include "core/services/notification_ids.h"
@@ -99,7 +100,7 @@ class TestCalendarController : public QObject {
 private Q_SLOTS:
     void init()
     {
-        Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(12, 0), Qt::LocalTime).toUTC());
+        Clock::setFixed(StudyDay::wallTime(QDate(2026, 6, 15), QTime(12, 0)).toUTC());
         QVERIFY2(m_session.start(), qPrintable(m_session.error()));
         CloudflareService::instance().configure({.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
         QCOMPARE(test::callControl(base(), "PUT", QStringLiteral("/__test/edge/calendar"), fixtureCalendar()).status, 204);
@@ -170,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(idOf(c.nextEvent()), next);
         QCOMPARE(idOf(c.nextExam()), exam);
         QCOMPARE(controllerIds(c.openInscriptions()), inscriptions);
-        QCOMPARE(controllerIds(c.getEventsForDay(QDateTime(day, QTime(18, 0), Qt::LocalTime))), onDay);
+        QCOMPARE(controllerIds(c.getEventsForDay(StudyDay::wallTime(day, QTime(18, 0)))), onDay);
         // Unfiltered whatever the filters say.
         QCOMPARE(c.allEvents().size(), 7);
         const QList<OlympiadTally> options = c.olympiadOptions();
@@ -202,7 +203,7 @@ private Q_SLOTS:
         c.clearFilters();
         QVERIFY(!c.typeFilter() && !c.olympiadFilter() && !c.openedEvent());
         c.openEvent(c.events().first());
-        const QDateTime picked(QDate(2026, 7, 10), QTime(9, 0), Qt::LocalTime);
+        const QDateTime picked = StudyDay::wallTime(QDate(2026, 7, 10), QTime(9, 0));
         c.selectDay(picked, picked);
         QCOMPARE(c.selectedDay(), picked);
         QVERIFY(!c.openedEvent());

@@ -3,6 +3,7 @@
 // already shows the live look, a restart only for another event id, and no ticker for an
 // event under way.
 
+#include "core/utils/study_day.h"
 #include "calendar_view_fixture.h"
 #include "features/screens/calendar/widgets/calendar_live_countdown.h"
 #include "platform/async/clock.h"
@@ -47,7 +48,7 @@ private Q_SLOTS:
     void init()
     {
         // Thursday 5 March 2026, 10:00:00 local.
-        Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::LocalTime).toUTC());
+        Clock::setFixed(StudyDay::wallTime(QDate(2026, 3, 5), QTime(10, 0)).toUTC());
         m_timers = std::make_unique<test::ManualTimers>(true);
     }
     void cleanup()
@@ -107,7 +108,7 @@ private Q_SLOTS:
     // At zero (midnight of the exam's day) the ticker stops and the same step shows the live look.
     void switchesToLiveAtZero()
     {
-        Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(23, 59, 57), Qt::LocalTime).toUTC());
+        Clock::setFixed(StudyDay::wallTime(QDate(2026, 3, 5), QTime(23, 59, 57)).toUTC());
         const CalendarEvent exam = viewEvent("prova", "2026-03-06T00:00:00", "2026-03-06T12:00:00", Json{{"all_day", false}});
         CalendarLiveCountdown card(exam, {}, false, *m_timers);
         m_timers->advance(2000);

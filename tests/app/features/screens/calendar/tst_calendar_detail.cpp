@@ -4,6 +4,7 @@
 // recording opener (opened, refused, or a scheme that is never handed over); and the
 // event card's two tap targets and its selected look winning over hover.
 
+#include "core/utils/study_day.h"
 #include "calendar_view_fixture.h"
 #include "features/screens/calendar/widgets/calendar_bell_button.h"
 #include "features/screens/calendar/widgets/calendar_event_card.h"
@@ -67,7 +68,7 @@ void detailDrag(QWidget *window, QPoint from, QPoint to)
 class TestCalendarDetail : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::LocalTime).toUTC()); }
+    void init() { Clock::setFixed(StudyDay::wallTime(QDate(2026, 3, 5), QTime(10, 0)).toUTC()); }
     void cleanup() { Clock::reset(); }
 
     void formByWidth_data()

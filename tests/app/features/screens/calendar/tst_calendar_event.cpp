@@ -1,8 +1,11 @@
-// Calendar events read from the edge's rows under two machine zones (Brasília, and Berlin
-// with its daylight-saving change), their fallbacks and typed failures, the date
-// functions on a fixed clock, and the round trip through the stored form.
+// Calendar events read from the edge's rows under several machine zones (Brasília, Berlin
+// with its daylight-saving change, UTC, Rio Branco, Tokyo): every day and time reads the
+// Brasília study day whatever the zone. Their fallbacks and typed failures, the date
+// functions on a fixed clock, today turning at a Brasília midnight, and the round trip
+// through the stored form.
 
 #include "core/models/calendar_event.h"
+#include "core/utils/study_day.h"
 #include "platform/async/clock.h"
 
 #include "support/multi_test.h"
@@ -14,7 +17,7 @@ using namespace kelvra;
 
 namespace {
 
-const char *const kZones[] = {"America/Sao_Paulo", "Europe/Berlin"};
+const char *const kZones[] = {"America/Sao_Paulo", "Europe/Berlin", "UTC", "America/Rio_Branco", "Asia/Tokyo"};
 
 class ScopedZone {
 public:
@@ -75,17 +78,20 @@ Json patched(const char *patchJson)
     return row;
 }
 
-QDateTime localAt(int y, int m, int d, int h = 0, int min = 0)
+// A reading of the Brasília wall clock.
+QDateTime brasiliaAt(int y, int m, int d, int h = 0, int min = 0)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
+    return StudyDay::wallTime(QDate(y, m, d), QTime(h, min));
 }
 
-// "2026-05-20T00:00" compares the local wall clock; a trailing "Z" compares the instant.
+// "2026-05-20T00:00" compares the Brasília wall clock (and the value's own fields read it);
+// a trailing "Z" compares the instant.
 bool sameMoment(const QDateTime &actual, const QString &expected)
 {
     if (expected.endsWith(QLatin1Char('Z')))
         return actual.toUTC() == QDateTime::fromString(expected, Qt::ISODate);
-    return actual.timeSpec() == Qt::LocalTime && actual.toString(QStringLiteral("yyyy-MM-ddTHH:mm")) == expected;
+    const QString pattern = QStringLiteral("yyyy-MM-ddTHH:mm");
+    return StudyDay::format(actual, pattern) == expected && actual.toString(pattern) == expected;
 }
 
 } // namespace
@@ -103,6 +109,8 @@ private Q_SLOTS:
     void dateFunctions_data();
     void dateFunctions();
     void daysCountCalendarDaysAcrossDaylightSaving();
+    void todayTurnsAtBrasiliaMidnight_data();
+    void todayTurnsAtBrasiliaMidnight();
     void deadlineAndSchoolStaff();
     void roundTrips_data();
     void roundTrips();
@@ -140,7 +148,7 @@ void TestCalendarEvent::readsDates_data()
     QTest::newRow("timed with an offset of -03:00")
         << QByteArray(R"({"all_day":false,"start_date":"2026-10-25T13:30:00-03:00","end_date":"2026-10-25T17:30:00.000-03:00"})")
         << "2026-10-25T16:30:00Z" << "2026-10-25T20:30:00Z" << 1;
-    QTest::newRow("timed without zone is local")
+    QTest::newRow("timed without zone is Brasília time")
         << QByteArray(R"({"all_day":false,"start_date":"2026-06-02T09:00:00","end_date":"2026-06-03T18:15:00.000"})")
         << "2026-06-02T09:00" << "2026-06-03T18:15" << 2;
     QTest::newRow("timed database form")
@@ -168,7 +176,11 @@ void TestCalendarEvent::readsDates()
                                                               e.startDate().toString(Qt::ISODateWithMs)));
         QVERIFY2(sameMoment(e.endDate(), end), qPrintable(QString::fromLatin1(zone) + QLatin1Char(' ') +
                                                           e.endDate().toString(Qt::ISODateWithMs)));
-        QCOMPARE(e.startDate().timeSpec(), Qt::LocalTime);
+        // The fields read the Brasília clock, and the days are its dates.
+        const QString pattern = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+        QCOMPARE(e.startDate().toString(pattern), StudyDay::format(e.startDate(), pattern));
+        QCOMPARE(e.startDay(), StudyDay::dateOf(e.startDate()));
+        QCOMPARE(e.endDay(), StudyDay::dateOf(e.endDate()));
         QCOMPARE(e.durationDays(), duration);
         QCOMPARE(e.isMultiDay(), duration > 1);
     }
@@ -238,7 +250,7 @@ void TestCalendarEvent::dateFunctions_data()
     QTest::addColumn<bool>("active");
     QTest::addColumn<bool>("expired");
 
-    // Today is 15 June 2026 on the machine.
+    // Today is 15 June 2026 in Brasília.
     QTest::newRow("ended yesterday") << QDate(2026, 6, 10) << QDate(2026, 6, 14) << -5 << -1 << false << true;
     QTest::newRow("ends today") << QDate(2026, 6, 1) << QDate(2026, 6, 15) << -14 << 0 << true << false;
     QTest::newRow("today only") << QDate(2026, 6, 15) << QDate(2026, 6, 15) << 0 << 0 << true << false;
@@ -257,7 +269,7 @@ void TestCalendarEvent::dateFunctions()
     for (const char *zone : kZones) {
         ScopedZone scoped(zone);
         // Late in the evening: the hour of "now" never moves a day count.
-        Clock::setFixed(localAt(2026, 6, 15, 23, 30).toUTC());
+        Clock::setFixed(brasiliaAt(2026, 6, 15, 23, 30).toUTC());
         Json row = baseRow();
         row["all_day"] = false;
         row["start_date"] = QString(start.toString(Qt::ISODate) + QStringLiteral("T22:00:00"));
@@ -268,26 +280,71 @@ void TestCalendarEvent::dateFunctions()
         QCOMPARE(e.isCurrentlyActive(), active);
         QCOMPARE(e.isExpired(), expired);
         QCOMPARE(e.durationDays(), int(start.daysTo(end)) + 1);
-        QVERIFY(e.occursOnDay(localAt(start.year(), start.month(), start.day(), 3)));
-        QVERIFY(e.occursOnDay(localAt(end.year(), end.month(), end.day(), 23, 59)));
-        QVERIFY(!e.occursOnDay(QDateTime(end.addDays(1), QTime(0, 0), Qt::LocalTime)));
-        QVERIFY(!e.occursOnDay(QDateTime(start.addDays(-1), QTime(23, 59), Qt::LocalTime)));
+        QVERIFY(e.occursOnDay(brasiliaAt(start.year(), start.month(), start.day(), 3)));
+        QVERIFY(e.occursOnDay(brasiliaAt(end.year(), end.month(), end.day(), 23, 59)));
+        QVERIFY(!e.occursOnDay(StudyDay::startOf(end.addDays(1))));
+        QVERIFY(!e.occursOnDay(brasiliaAt(start.year(), start.month(), start.day()).addSecs(-60)));
+        // A day given without a zone (a grid's cell) names its own date.
+        QVERIFY(e.occursOnDay(QDateTime(end, QTime(0, 0))));
+        QVERIFY(!e.occursOnDay(QDateTime(end.addDays(1), QTime(0, 0))));
     }
 }
 
 void TestCalendarEvent::daysCountCalendarDaysAcrossDaylightSaving()
 {
-    // Berlin moves its clocks forward on 29 March 2026: that day lasts 23 hours, and still
-    // counts as a whole day.
+    // Berlin moves its clocks forward on 29 March 2026: on a machine there the day counts
+    // stay whole study days.
     ScopedZone scoped("Europe/Berlin");
-    Clock::setFixed(localAt(2026, 3, 29, 12).toUTC());
+    Clock::setFixed(brasiliaAt(2026, 3, 29, 12).toUTC());
     const CalendarEvent e = CalendarEvent::fromJson(patched(R"({"start_date":"2026-03-28","end_date":"2026-03-30"})"));
     QCOMPARE(e.daysUntilEnd(), 1);
     QCOMPARE(e.daysUntilStart(), -1);
     QCOMPARE(e.durationDays(), 3);
-    Clock::setFixed(localAt(2026, 10, 24, 12).toUTC()); // before the 25-hour day
+    Clock::setFixed(brasiliaAt(2026, 10, 24, 12).toUTC()); // before Berlin's 25-hour day
     const CalendarEvent autumn = CalendarEvent::fromJson(patched(R"({"start_date":"2026-10-26","end_date":"2026-10-26"})"));
     QCOMPARE(autumn.daysUntilStart(), 2);
+}
+
+void TestCalendarEvent::todayTurnsAtBrasiliaMidnight_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("untilStart");
+    QTest::addColumn<bool>("active");
+    // A one-day event on 15 June 2026, all-day or from 00:30 to 23:30 Brasília time (in Rio
+    // Branco that start is 22:30 on the 14th, in Tokyo that end 11:30 on the 16th).
+    const QDateTime lastSecond(QDate(2026, 6, 15), QTime(2, 59, 59), Qt::UTC); // 23:59:59 on the 14th in Brasília
+    const QDateTime midnight(QDate(2026, 6, 15), QTime(3, 0), Qt::UTC);        // 00:00 on the 15th in Brasília
+    for (const char *zone : {"UTC", "America/Rio_Branco", "Asia/Tokyo"}) {
+        QTest::addRow("%s, a second before", zone) << QByteArray(zone) << lastSecond << QDate(2026, 6, 14) << 1 << false;
+        QTest::addRow("%s, at midnight", zone) << QByteArray(zone) << midnight << QDate(2026, 6, 15) << 0 << true;
+        QTest::addRow("%s, a day later", zone) << QByteArray(zone) << midnight.addDays(1) << QDate(2026, 6, 16) << -1 << false;
+    }
+}
+
+void TestCalendarEvent::todayTurnsAtBrasiliaMidnight()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, now);
+    QFETCH(QDate, today);
+    QFETCH(int, untilStart);
+    QFETCH(bool, active);
+    ScopedZone scoped(zone.constData());
+    Clock::setFixed(now);
+    QCOMPARE(StudyDay::today(), today);
+    const CalendarEvent allDay = CalendarEvent::fromJson(patched(R"({"start_date":"2026-06-15","end_date":"2026-06-15"})"));
+    const CalendarEvent timed = CalendarEvent::fromJson(patched(
+        R"({"all_day":false,"start_date":"2026-06-15T00:30:00-03:00","end_date":"2026-06-15T23:30:00-03:00"})"));
+    for (const CalendarEvent *e : {&allDay, &timed}) {
+        QCOMPARE(e->startDay(), QDate(2026, 6, 15));
+        QCOMPARE(e->endDay(), QDate(2026, 6, 15));
+        QCOMPARE(e->durationDays(), 1);
+        QCOMPARE(e->daysUntilStart(), untilStart);
+        QCOMPARE(e->isCurrentlyActive(), active);
+        QCOMPARE(e->isExpired(), untilStart < 0);
+    }
+    QCOMPARE(timed.startDate().toString(QStringLiteral("HH:mm")), QStringLiteral("00:30"));
 }
 
 void TestCalendarEvent::deadlineAndSchoolStaff()

@@ -4,6 +4,7 @@
 // back: pages, cover and frame texts, past rows, link annotations, the QR's modules, an
 // empty scope and a month heading that never stands alone at a page's foot.
 
+#include "core/utils/study_day.h"
 #include "calendar_pdf_fixture.h"
 #include "core/app/app_paths.h"
 #include "features/screens/calendar/models/calendar_pdf_data.h"
@@ -28,7 +29,7 @@ namespace {
 
 void fixPdfClock()
 {
-    Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(12, 0), Qt::LocalTime).toUTC());
+    Clock::setFixed(StudyDay::wallTime(QDate(2026, 6, 15), QTime(12, 0)).toUTC());
 }
 
 QStringList titlesOf(const QList<CalendarPdfRow> &rows)

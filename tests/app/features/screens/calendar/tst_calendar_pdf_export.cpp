@@ -5,6 +5,7 @@
 // facility giving the error toast; a calendar not yet loaded. Documents are taken by the
 // capturing facility and read back.
 
+#include "core/utils/study_day.h"
 #include "calendar_pdf_fixture.h"
 #include "core/app/app_paths.h"
 #include "core/services/cloudflare_service.h"
@@ -72,7 +73,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(12, 0), Qt::LocalTime).toUTC());
+        Clock::setFixed(StudyDay::wallTime(QDate(2026, 6, 15), QTime(12, 0)).toUTC());
         QVERIFY2(m_session.start(), qPrintable(m_session.error()));
         CloudflareService::instance().configure(
             {.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});

@@ -5,6 +5,7 @@
 // list, a row tap that closes the month view before the detail opens; and the bell of an
 // open detail following a reminder switched meanwhile.
 
+#include "core/utils/study_day.h"
 #include "calendar_view_fixture.h"
 #include "core/router/app_router.h"
 #include "core/services/cloudflare_service.h"
@@ -104,7 +105,7 @@ class TestCalendarRailsMonth : public QObject {
 private Q_SLOTS:
     void init()
     {
-        Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(12, 0), Qt::LocalTime).toUTC());
+        Clock::setFixed(StudyDay::wallTime(QDate(2026, 6, 15), QTime(12, 0)).toUTC());
         QVERIFY2(m_session.start(), qPrintable(m_session.error()));
         CloudflareService::instance().configure(
             {.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});

@@ -6,6 +6,7 @@
 #include "core/router/app_router.h"
 #include "core/services/notification_ids.h"
 #include "core/services/notification_service.h"
+#include "core/utils/study_day.h"
 #include "features/screens/calendar/repositories/calendar_notification_repository.h"
 #include "features/screens/calendar/services/calendar_notification_service.h"
 #include "platform/async/clock.h"
@@ -23,9 +24,10 @@ using kelvra::test::LocalSession;
 
 namespace {
 
+// A reading of the Brasília clock: reminders fire at 08:00 there on any machine.
 QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::LocalTime);
+    return StudyDay::wallTime(QDate(y, m, d), QTime(h, min, s));
 }
 
 CalendarEvent reminderEvent(const QString &id, const char *type, const char *start, const char *end, bool withOlympiad = true)

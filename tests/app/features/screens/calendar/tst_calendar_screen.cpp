@@ -5,6 +5,7 @@
 // the texts the layouts decide, as tables; the rail under filters, the idle panel, the
 // strip and the nudge; opening an event on each layout and the bells' reminders.
 
+#include "core/utils/study_day.h"
 #include "calendar_view_fixture.h"
 #include "core/router/app_router.h"
 #include "core/widgets/custom_app_bar.h"
@@ -147,7 +148,7 @@ class TestCalendarScreen : public QObject {
 private Q_SLOTS:
     void init()
     {
-        Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(12, 0), Qt::LocalTime).toUTC());
+        Clock::setFixed(StudyDay::wallTime(QDate(2026, 6, 15), QTime(12, 0)).toUTC());
         QVERIFY2(m_session.start(), qPrintable(m_session.error()));
         CloudflareService::instance().configure(
             {.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});

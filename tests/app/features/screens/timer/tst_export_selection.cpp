@@ -1,9 +1,10 @@
-// The export period choice: each period's range of whole local days, and what a selection
+// The export period choice: each period's range of whole Brasília study days, and what a selection
 // derives from it (day count, label, file-name suffix, chart and title, glyph), for the
 // calendar periods and for custom ranges around a fixed "today".
 
 #include "core/models/export_selection.h"
 #include "core/models/history_stats.h"
+#include "core/utils/study_day.h"
 #include "support/multi_test.h"
 #include "support/scoped_time_zone.h"
 
@@ -67,8 +68,8 @@ void TestExportSelection::calendarRanges()
     QFETCH(int, days);
     const ExportSelection selection{ExportPeriod(period)};
     const ExportDateRange range = selection.effectiveRange(today);
-    QCOMPARE(range.start, QDateTime(first, QTime(0, 0)));
-    QCOMPARE(range.end, QDateTime(afterLast, QTime(0, 0)));
+    QCOMPARE(range.start, StudyDay::startOf(first));
+    QCOMPARE(range.end, StudyDay::startOf(afterLast));
     QCOMPARE(selection.daysInRange(today), days);
 }
 
@@ -145,33 +146,42 @@ void TestExportSelection::daylightSavingDays_data()
     QTest::addColumn<ExportSelection>("selection");
     QTest::addColumn<QDate>("first");
     QTest::addColumn<QDate>("afterLast");
-    QTest::addColumn<QTime>("startsAt");
     QTest::addColumn<int>("days");
     QTest::addColumn<ExportChartType>("chart");
-    // Custom rows name their days by first and afterLast. São Paulo, 4 November 2018: the
-    // clock went from 23:59:59 straight to 01:00.
+    // Custom rows name their days by first and afterLast. The machine's zone plays no part:
+    // every bound is a Brasília midnight, even where the machine's own clock skips or
+    // repeats an hour that day (São Paulo, 4 November 2018, went from 23:59:59 to 01:00;
+    // Berlin's 30 March 2025 had 23 hours, 27 October 2024 had 25).
     QTest::newRow("the month of a skipped midnight") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 15)
                                                      << ExportSelection(ExportPeriod::thisMonth) << QDate(2018, 11, 1)
-                                                     << QDate(2018, 12, 1) << QTime(0, 0) << 30 << ExportChartType::lineTrend;
+                                                     << QDate(2018, 12, 1) << 30 << ExportChartType::lineTrend;
     QTest::newRow("a week holding it") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 4)
                                        << ExportSelection(ExportPeriod::thisWeek) << QDate(2018, 10, 29) << QDate(2018, 11, 5)
-                                       << QTime(0, 0) << 7 << ExportChartType::dailyBars;
+                                       << 7 << ExportChartType::dailyBars;
     QTest::newRow("that day as today starts at 01:00") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 4)
                                                        << ExportSelection(ExportPeriod::today) << QDate(2018, 11, 4)
-                                                       << QDate(2018, 11, 5) << QTime(1, 0) << 1 << ExportChartType::hourly;
+                                                       << QDate(2018, 11, 5) << 1 << ExportChartType::hourly;
     QTest::newRow("that day chosen alone") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 10)
                                            << ExportSelection(ExportPeriod::custom) << QDate(2018, 11, 4)
-                                           << QDate(2018, 11, 5) << QTime(1, 0) << 1 << ExportChartType::hourly;
-    // Berlin: 30 March 2025 has 23 hours, 27 October 2024 has 25.
+                                           << QDate(2018, 11, 5) << 1 << ExportChartType::hourly;
     QTest::newRow("a month with a short day") << QByteArray("Europe/Berlin") << QDate(2025, 3, 31)
                                               << ExportSelection(ExportPeriod::thisMonth) << QDate(2025, 3, 1)
-                                              << QDate(2025, 4, 1) << QTime(0, 0) << 31 << ExportChartType::lineTrend;
+                                              << QDate(2025, 4, 1) << 31 << ExportChartType::lineTrend;
     QTest::newRow("the long day alone") << QByteArray("Europe/Berlin") << QDate(2024, 10, 30)
                                         << ExportSelection(ExportPeriod::custom) << QDate(2024, 10, 27)
-                                        << QDate(2024, 10, 28) << QTime(0, 0) << 1 << ExportChartType::hourly;
+                                        << QDate(2024, 10, 28) << 1 << ExportChartType::hourly;
     QTest::newRow("seven days over the short one") << QByteArray("Europe/Berlin") << QDate(2025, 4, 2)
                                                    << ExportSelection(ExportPeriod::custom) << QDate(2025, 3, 26)
-                                                   << QDate(2025, 4, 2) << QTime(0, 0) << 7 << ExportChartType::dailyBars;
+                                                   << QDate(2025, 4, 2) << 7 << ExportChartType::dailyBars;
+    QTest::newRow("a UTC machine's week") << QByteArray("UTC") << QDate(2026, 12, 20)
+                                          << ExportSelection(ExportPeriod::thisWeek) << QDate(2026, 12, 14)
+                                          << QDate(2026, 12, 21) << 7 << ExportChartType::dailyBars;
+    QTest::newRow("Rio Branco's today") << QByteArray("America/Rio_Branco") << QDate(2026, 12, 16)
+                                        << ExportSelection(ExportPeriod::today) << QDate(2026, 12, 16)
+                                        << QDate(2026, 12, 17) << 1 << ExportChartType::hourly;
+    QTest::newRow("Tokyo's month") << QByteArray("Asia/Tokyo") << QDate(2026, 12, 31)
+                                   << ExportSelection(ExportPeriod::thisMonth) << QDate(2026, 12, 1)
+                                   << QDate(2027, 1, 1) << 31 << ExportChartType::lineTrend;
 }
 
 void TestExportSelection::daylightSavingDays()
@@ -181,7 +191,6 @@ void TestExportSelection::daylightSavingDays()
     QFETCH(ExportSelection, selection);
     QFETCH(QDate, first);
     QFETCH(QDate, afterLast);
-    QFETCH(QTime, startsAt);
     QFETCH(int, days);
     QFETCH(ExportChartType, chart);
     const test::ScopedTimeZone inZone(zone.constData());
@@ -190,9 +199,10 @@ void TestExportSelection::daylightSavingDays()
         selection = customDays(first, afterLast.addDays(-1));
     const ExportDateRange range = selection.effectiveRange(today);
     QVERIFY(range.start.isValid());
-    QCOMPARE(range.start.date(), first);
-    QCOMPARE(range.start.time(), startsAt);
-    QCOMPARE(range.end, afterLast.startOfDay());
+    QCOMPARE(range.start, StudyDay::startOf(first));
+    QCOMPARE(StudyDay::dateOf(range.start), first);
+    QCOMPARE(StudyDay::timeOf(range.start), QTime(0, 0));
+    QCOMPARE(range.end, StudyDay::startOf(afterLast));
     QCOMPARE(range.lastDay(), afterLast.addDays(-1));
     QCOMPARE(selection.daysInRange(today), days);
     QCOMPARE(selection.chartType(today), chart);

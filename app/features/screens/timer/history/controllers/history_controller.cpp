@@ -3,6 +3,7 @@
 #include "core/utils/study_day.h"
 #include "features/screens/timer/services/focus_dashboard_service.h"
 #include "core/services/user_activity_service.h"
+#include "core/user/services/own_numbers.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
 
@@ -37,6 +38,15 @@ HistoryController::HistoryController(HistoryControllerDeps deps, QObject *parent
         m_remote = std::make_shared<TimerSupabaseService>();
     if (!m_loadActivities)
         m_loadActivities = [] { return UserActivityService::instance().load(); };
+    // A session saved, edited or synced from elsewhere moves the week's minutes and the goal's
+    // percent: the panel reads its dashboard again, so it names what the timer page names.
+    m_activitySeen = OwnNumbers::activityCount();
+    OwnNumbers::follow(this, [this] {
+        if (m_disposed || OwnNumbers::activityCount() == m_activitySeen || m_request == 0)
+            return;
+        m_activitySeen = OwnNumbers::activityCount();
+        fireAndForget(show(query(), true), "history after a write");
+    });
 }
 
 HistoryController::~HistoryController() = default;
@@ -55,6 +65,7 @@ void HistoryController::notify()
 void HistoryController::dispose()
 {
     m_disposed = true;
+    OwnNumbers::unfollow(this);
 }
 
 QCoro::Task<> HistoryController::init()

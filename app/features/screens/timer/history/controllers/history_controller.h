@@ -110,6 +110,7 @@ private:
     bool m_loadingMore = false;
     bool m_disposed = false;
     int m_request = 0;
+    quint64 m_activitySeen = 0; // OwnNumbers::activityCount at the last follow-up
 };
 
 } // namespace kelvra

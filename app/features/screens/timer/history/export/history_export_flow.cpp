@@ -1,6 +1,7 @@
 #include "features/screens/timer/history/export/history_export_flow.h"
 
 #include "core/export/export_format_sheet.h"
+#include "core/utils/study_day.h"
 #include "core/widgets/app_message.h"
 #include "features/screens/timer/history/export/export_period_sheet.h"
 #include "features/screens/timer/history/export/export_preview_screen.h"
@@ -41,7 +42,7 @@ QCoro::Task<> HistoryExportFlow::run(QPointer<HistoryExportFlow> self)
     std::optional<QDateTime> firstDay;
     if (self->m_firstDay) {
         if (const std::optional<QDate> day = self->m_firstDay())
-            firstDay = day->startOfDay();
+            firstDay = StudyDay::startOf(*day);
     }
     const std::optional<ExportSelection> selection = co_await ExportPeriodSheet::show(screen, firstDay, *format);
     if (!selection || !self || !screen)

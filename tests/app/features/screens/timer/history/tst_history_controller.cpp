@@ -7,9 +7,14 @@
 #include "features/screens/timer/history/controllers/history_controller.h"
 #include "core/services/timer_cache_service.h"
 #include "core/db/timer_upload_queue.h"
+#include "core/supabase/supabase_backend.h"
+#include "core/user/services/own_numbers.h"
+#include "core/utils/study_day.h"
+#include "features/screens/timer/widgets/focus_week_hero.h"
 #include "history_fixture.h"
 #include "platform/async/async.h"
 #include "platform/async/clock_delay.h"
+#include "support/event_wait.h"
 #include "support/manual_timers.h"
 #include "support/multi_test.h"
 
@@ -53,6 +58,7 @@ private Q_SLOTS:
     void deleteCases();
     void editsReplaceInPlace();
     void aSecondAccountSeesNoneOfTheFirsts();
+    void aWriteMovesTheWeekWithoutAReload();
 
 private:
     std::unique_ptr<HistoryController> makeController()
@@ -334,6 +340,40 @@ void TestHistoryController::aSecondAccountSeesNoneOfTheFirsts()
     QVERIFY(rows.finished());
     QVERIFY(!rows.failed());
     QVERIFY(rows.value().data.empty());
+}
+
+namespace {
+QCoro::Task<> setWeeklyGoal(int minutes)
+{
+    const Json params{{"p_minutes", minutes}};
+    (void)co_await SupabaseBackend::client().rpc(QStringLiteral("set_weekly_timer_goal"), params);
+}
+} // namespace
+
+// A session saved while the panel is open (the save notes the activity): the week's minutes
+// and the goal's percent follow without a reload, in the one rule the timer page uses
+// (minutes to the nearest, the percent rounded down).
+void TestHistoryController::aWriteMovesTheWeekWithoutAReload()
+{
+    QVERIFY(runTask(setWeeklyGoal(600)).finished());
+    auto c = makeController();
+    QVERIFY(runTask(c->init()).finished());
+    QVERIFY(c->dashboard());
+    QCOMPARE(c->dashboard()->week.goalMinutes, 600);
+    const int before = c->dashboard()->week.focusSeconds;
+    const int requests = c->requestNumber();
+    m_world.addServerSession(m_world.uid, test::kHistoryNow.addSecs(-1200), 10 * 60 + 20, QStringLiteral("estudo"));
+    OwnNumbers::noteActivity();
+    QVERIFY(test::waitUntil([&] { return c->dashboard() && c->dashboard()->week.focusSeconds == before + 620 && !c->loading(); },
+                            15000));
+    QCOMPARE(c->requestNumber(), requests + 1);
+    const FocusWeek &week = c->dashboard()->week;
+    const qint64 minutes = studyMinutes(week.focusSeconds);
+    QCOMPARE(formatStudyDuration(week.focusSeconds), formatStudyDuration(minutes * 60));
+    QCOMPARE(focusWeekProgressText(week, 0), QString::number(qint64(week.focusSeconds) * 100 / (600 * 60)) + QStringLiteral("% da meta"));
+    // A move of something else (no activity) reads nothing again.
+    OwnNumbers::noteXpToday(QStringLiteral("someone"), StudyDay::today(), 5, 0);
+    QCOMPARE(c->requestNumber(), requests + 1);
 }
 
 KELVRA_TEST_CLASS(TestHistoryController)

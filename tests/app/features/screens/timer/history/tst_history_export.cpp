@@ -9,6 +9,7 @@
 #include "features/screens/timer/history/services/history_export_figures.h"
 #include "features/screens/timer/history/services/history_export_service.h"
 #include "core/services/timer_cache_service.h"
+#include "core/utils/study_day.h"
 #include "history_fixture.h"
 #include "support/multi_test.h"
 #include "support/request_log.h"
@@ -189,7 +190,8 @@ void TestHistoryExport::daysOfTheRange_data()
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<int>("days");
-    // The clock reads Monday 31 March 2025, 20:00 in Berlin.
+    // The clock reads Monday 31 March 2025, 20:00 in Berlin (15:00 in Brasília). Berlin's
+    // short and long days are whole study days like any other.
     QTest::newRow("today") << ExportSelection(ExportPeriod::today) << QDate(2025, 3, 31) << QDate(2025, 3, 31) << 1;
     QTest::newRow("this week, days ahead included") << ExportSelection(ExportPeriod::thisWeek) << QDate(2025, 3, 31)
                                                     << QDate(2025, 4, 6) << 7;
@@ -210,10 +212,11 @@ void TestHistoryExport::daysOfTheRange()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(int, days);
-    // The getters read the app's clock in the machine's zone.
+    // The getters read the app's clock on the Brasília study day; the machine's zone plays
+    // no part.
     const ExportDateRange range = selection.effectiveRange();
-    QCOMPARE(range.start, from.startOfDay());
-    QCOMPARE(range.end, to.addDays(1).startOfDay());
+    QCOMPARE(range.start, StudyDay::startOf(from));
+    QCOMPARE(range.end, StudyDay::startOf(to.addDays(1)));
     QCOMPARE(selection.daysInRange(), days);
     const FocusDashboardQuery query = history_figures::dashboardQuery(range);
     QCOMPARE(query.from, std::optional<QDate>(from));
