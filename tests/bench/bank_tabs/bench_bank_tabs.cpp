@@ -14,6 +14,7 @@
 // exits 1 when a p90 is over its budget.
 // Build: cmake --build build --target bench_bank_tabs; run: taskset -c 0 build/bench/bench_bank_tabs
 
+#include "bench/bench_smoke.h"
 #include "app/features/screens/questions/bank_controller_harness.h"
 #include "features/screens/questions/controllers/bank_session.h"
 #include "features/screens/questions/controllers/enem_controller.h"
@@ -312,5 +313,5 @@ int main(int argc, char **argv)
         }
     }
     session.stop();
-    return ok ? 0 : 1;
+    return ok || kelvra::bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
 }
