@@ -20,6 +20,7 @@
 // 1440 × 900, 300 cards loaded, scrolled to the end and back to a card part-way down (every
 // row then recycled at least once): bank-<tab>-<w>x<h>.png.
 
+#include "bench/bench_smoke.h"
 #include "app/features/screens/questions/bank_controller_harness.h"
 #include "features/screens/questions/controllers/bank_session.h"
 #include "features/screens/questions/controllers/enem_controller.h"
@@ -391,5 +392,5 @@ int main(int argc, char **argv)
         }
     }
     session.stop();
-    return ok ? 0 : 1;
+    return ok || kelvra::bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
 }

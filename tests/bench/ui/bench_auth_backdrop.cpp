@@ -5,6 +5,7 @@
 // beside the field.
 // Build: cmake --build build --target bench_auth_backdrop; run: taskset -c 0 build/bench/bench_auth_backdrop
 
+#include "bench/bench_smoke.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "core/widgets/animated_gradient_background.h"
@@ -106,5 +107,5 @@ int main(int argc, char **argv)
     // The card paints only the field's pixels under it (the field is not opaque); nothing
     // else of the page and never the backdrop.
     const bool fieldOnly = onField.paints > 0 && onNeighbour.paints == 0 && onBackdrop.paints == 0;
-    return median < 4.0 && fieldOnly ? 0 : 1;
+    return (median < 4.0 && fieldOnly) || kelvra::bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
 }

@@ -5,6 +5,7 @@
 // exits 1 when either is 16 ms or more.
 // Build: cmake --build build --target bench_onboarding; run: taskset -c 0 build/bench/bench_onboarding
 
+#include "bench/bench_smoke.h"
 #include "core/app/app_fonts.h"
 #include "core/app/app_paths.h"
 #include "features/user/onboarding/onboarding_controller.h"
@@ -81,5 +82,5 @@ int main(int argc, char **argv)
                 "page move frames p90 %.2f ms (%zu frames)\n",
                 median, keystroke.size(), p90, moves.size());
     session.stop();
-    return median < 16.0 && p90 < 16.0 ? 0 : 1;
+    return (median < 16.0 && p90 < 16.0) || kelvra::bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
 }

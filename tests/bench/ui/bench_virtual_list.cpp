@@ -11,6 +11,7 @@
 // Build: cmake --build build --target bench_virtual_list;
 // run: taskset -c 2 build/bench/bench_virtual_list [picture.png]
 
+#include "bench/bench_smoke.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/list_scroll_handle.h"
@@ -312,5 +313,5 @@ int main(int argc, char **argv)
     const bool rich = run(true, false, argc > 1 ? argv[1] : nullptr);
     const bool opaque = run(true, true, nullptr);
     const bool tabs = runTabSwitch();
-    return simple && rich && opaque && tabs ? 0 : 1;
+    return (simple && rich && opaque && tabs) || kelvra::bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
 }

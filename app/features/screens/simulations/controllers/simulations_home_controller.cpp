@@ -130,6 +130,7 @@ QCoro::Task<> SimulationsHomeController::load(bool force)
     if (quiet) {
         m_ongoing = ongoing->data;
         m_finished = finished->data;
+        ++m_finishedListing;
         m_finishedTotal = finished->total.value_or(0);
         m_loading = false;
         notify();
@@ -172,6 +173,7 @@ QCoro::Task<> SimulationsHomeController::loadLists(bool quiet)
         SimulationListCache::instance().put(kFinishedGroup, *finished);
         m_ongoing = ongoing->data;
         m_finished = finished->data;
+        ++m_finishedListing;
         m_finishedTotal = finished->total.value_or(0);
         m_error.reset();
     } else if (!quiet) {
@@ -248,16 +250,22 @@ QCoro::Task<> SimulationsHomeController::loadMoreFinished()
     m_loadingMore = true;
     notify();
     const qint64 offset = m_finished.size();
+    const quint64 listing = m_finishedListing;
     try {
         const SimulationListResult page = co_await SimulationService::instance().getUserSimulations(kFinishedGroup, kPageSize, offset);
         if (!self)
             co_return;
-        QList<SimulationListItem> combined = m_finished;
-        combined.append(page.data);
-        m_finished = combined;
-        if (page.total)
-            m_finishedTotal = *page.total;
-        SimulationListCache::instance().put(kFinishedGroup, SimulationListResult{combined, m_finishedTotal});
+        // The list was put in place anew while the page came (the reload after a paint
+        // from memory, a removal): the page follows a list no longer shown, and appended it
+        // would repeat some items and leave others out. The next scroll asks again.
+        if (m_finishedListing == listing && m_finished.size() == offset) {
+            QList<SimulationListItem> combined = m_finished;
+            combined.append(page.data);
+            m_finished = combined;
+            if (page.total)
+                m_finishedTotal = *page.total;
+            SimulationListCache::instance().put(kFinishedGroup, SimulationListResult{combined, m_finishedTotal});
+        }
     } catch (...) {
         // A page that did not come is asked again on the next scroll.
     }
@@ -271,6 +279,7 @@ void SimulationsHomeController::removeFinished(const SimulationListItem &item)
 {
     const QString id = item.id;
     m_finished.removeIf([&id](const SimulationListItem &i) { return i.id == id; });
+    ++m_finishedListing;
     m_finishedTotal = std::max<qint64>(0, m_finishedTotal - 1);
     notify();
     fireAndForget(loadStats(true), "SimulationsHomeController.removeFinished");

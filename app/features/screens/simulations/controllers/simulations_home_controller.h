@@ -117,6 +117,9 @@ private:
 
     QList<SimulationListItem> m_ongoing;
     QList<SimulationListItem> m_finished;
+    // Counts each time the finished list is put in place whole (memory, a reload, a removal):
+    // a page asked of the list before holds the wrong offset for it.
+    quint64 m_finishedListing = 0;
     qint64 m_finishedTotal = 0;
     bool m_loading = true;
     bool m_loadingMore = false;

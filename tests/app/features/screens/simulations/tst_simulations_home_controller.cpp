@@ -257,6 +257,45 @@ private Q_SLOTS:
         QTRY_COMPARE(statsAsked, (std::vector<bool>{false, true}));
     }
 
+    // A hub painted from memory with two pages asks the third while its reload is on the way:
+    // the reload puts the first page back in place, and the page asked of the longer list is
+    // dropped (appended to the first page it repeated items and left others out, 180 rows of
+    // 200 shown); paging on then shows every item once.
+    void aPageAskedOfTheRememberedListIsDroppedByTheReload()
+    {
+        test::ManualTimers timers;
+        for (int i = 0; i < 41; ++i)
+            QVERIFY2(handInSolo(), qPrintable(QString::number(i)));
+        {
+            SimulationsHomeController first(homeAt(timers));
+            QTRY_VERIFY(!first.loading());
+            KELVRA_AWAIT(second, first.loadMoreFinished());
+            QCOMPARE(first.finished().size(), 40);
+            first.dispose();
+        }
+        QVERIFY(latency(QStringLiteral("/rest/v1/rpc/get_user_simulations"), 200));
+        m_log->clear();
+        SimulationsHomeController hub(homeAt(timers));
+        QCOMPARE(hub.finished().size(), 40);
+        QVERIFY(hub.hasMoreFinished());
+        // Asked once the reload's two lists are asked, so answered after them (the replies
+        // come back in order).
+        QTRY_COMPARE(m_log->count(QStringLiteral("get_user_simulations")), 2);
+        KELVRA_AWAIT(third, hub.loadMoreFinished());
+        QCOMPARE(hub.finished().size(), 20);
+        QVERIFY(hub.hasMoreFinished());
+        while (hub.hasMoreFinished()) {
+            const qsizetype before = hub.finished().size();
+            KELVRA_AWAIT(next, hub.loadMoreFinished());
+            QVERIFY(hub.finished().size() > before);
+        }
+        QSet<QString> ids;
+        for (const SimulationListItem &item : hub.finished())
+            ids.insert(item.id);
+        QCOMPARE(hub.finished().size(), 41);
+        QCOMPARE(ids.size(), 41);
+    }
+
     void removalNeverTakesTheTotalBelowZero()
     {
         test::ManualTimers timers;
