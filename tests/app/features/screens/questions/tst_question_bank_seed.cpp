@@ -182,6 +182,10 @@ qsizetype shownLength(QString text)
 constexpr int kItemsForShares = 25;
 constexpr int kTextItemsForShares = 10;
 constexpr double kLetterShareMin = 0.12, kLetterShareMax = 0.28, kLongestShareMax = 0.40;
+// Geometry, graphs, circuits, maps and tables are drawn for their problems: a fifth of the
+// olympiad items at least carry a figure, once there are enough items for a share.
+constexpr int kItemsForFigureShare = 50;
+constexpr double kFigureShareMin = 0.20;
 
 struct KeyTally {
     QHash<QString, int> letters; // right letter -> items
@@ -265,6 +269,7 @@ QStringList faultsOf(const QuestionBank &bank)
 {
     QStringList faults = bank.problems;
     KeyTally olympiadKey, enemKey;
+    int olympiadItems = 0, olympiadFigured = 0;
     QHash<QString, QString> shapes;
     const auto shapeSeen = [&](const QString &key, const QString &text) {
         const QString shape = shapeOf(text);
@@ -275,6 +280,9 @@ QStringList faultsOf(const QuestionBank &bank)
     for (const SeedQuestion &q : bank.questions) {
         const QString key = q.seedKey;
         shapeSeen(key, q.statement);
+        ++olympiadItems;
+        const bool figureAlternative = std::any_of(q.alternatives.begin(), q.alternatives.end(), [](const SeedAlternative &a) { return !a.imageFile.isEmpty(); });
+        olympiadFigured += carriesAFigure(q.statement, q.assetFiles) || figureAlternative ? 1 : 0;
         const auto format = olympiadFormats().constFind(q.olympiadSlug);
         if (format == olympiadFormats().constEnd()) {
             faults << key + QStringLiteral(": olympiad without a known format");
@@ -374,6 +382,9 @@ QStringList faultsOf(const QuestionBank &bank)
             faults << e.seedKey + QStringLiteral(": no tags or difficulty");
     }
     faults << keyFaults(QStringLiteral("olympiad"), olympiadKey) << keyFaults(QStringLiteral("ENEM"), enemKey);
+    if (olympiadItems >= kItemsForFigureShare && olympiadFigured < kFigureShareMin * olympiadItems)
+        faults << QStringLiteral("olympiad figures: %1 % of the items carry a figure (at least 20 %)")
+                      .arg(qRound(100.0 * olympiadFigured / olympiadItems));
     return faults;
 }
 
@@ -538,6 +549,28 @@ QString keyedItems(const std::function<int(int)> &letterOf)
     return out;
 }
 
+// 50 items with their right answers spread over the letters, the first `figured` of them
+// carrying a figure; each told apart by its name and its verb.
+QString figuredItems(int figured)
+{
+    static const QList<QList<int>> around{{7, 8, 10, 12, 14}, {5, 7, 8, 10, 14}, {3, 5, 7, 10, 14}, {2, 3, 5, 7, 14}, {2, 3, 4, 5, 7}};
+    static const QStringList names{"Ana", "Beto", "Caio", "Duda", "Enzo", "Fabi", "Gabi", "Heitor", "Iara", "Joca", "Kauã", "Lara", "Mila",
+                                   "Nina", "Otto", "Pietra", "Quim", "Rui", "Sara", "Téo", "Ulisses", "Vera", "Wagner", "Xande", "Yara"};
+    static const QStringList verbs{"pensou", "escolheu"};
+    QString out = kObmepHeader;
+    for (int i = 0; i < 2 * names.size(); ++i) {
+        out += QStringLiteral("== figura-%1\nnível 1 · fase 1 · dificuldade 2 · %2tags: álgebra\n"
+                              "%3 %4 um número: o dobro dele mais $3$ dá $17$. Que número foi?\n")
+                   .arg(i)
+                   .arg(i < figured ? QStringLiteral("figura tri-retangulo.png · ") : QString())
+                   .arg(names[i % names.size()], verbs[i / names.size()]);
+        for (int v : around[i % 5])
+            out += (v == 7 ? QStringLiteral("(x) $%1$\n") : QStringLiteral("( ) $%1$\n")).arg(v);
+        out += QStringLiteral("Solução: $2x + 3 = 17$, logo $2x = 14$ e $x = 7$.\n\n");
+    }
+    return out;
+}
+
 // ENEM items of texts whose right alternative is the longest, each told apart by its city.
 QString longestRightItems()
 {
@@ -603,6 +636,9 @@ void TestQuestionBankSeed::seedCheckCatchesFaults_data()
                                               << QStringLiteral("olympiad key: letter B holds 100 %");
     QTest::newRow("a letter that is never right") << keyedItems([](int i) { return i % 4; }) << QString()
                                                   << QStringLiteral("olympiad key: letter E holds 0 %");
+    QTest::newRow("a fifth of the items with figures") << figuredItems(10) << QString() << QString();
+    QTest::newRow("too few items with figures") << figuredItems(9) << QString()
+                                                << QStringLiteral("olympiad figures: 18 % of the items carry a figure (at least 20 %)");
     const QString enem = QStringLiteral("área: matematica\nano: 2026\n\n== bolo\ndificuldade 2 · tags: proporção\n"
                                         "Uma receita leva 3 ovos para cada 2 xícaras de farinha.\n"
                                         "? Com 6 xícaras de farinha, o número de ovos é\n"
