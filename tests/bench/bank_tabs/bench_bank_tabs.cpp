@@ -234,7 +234,7 @@ bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, Q
     bool ok = scroll.report("scroll frame", 0.99, kScrollP99BudgetMs);
 
     Frames appends;
-    for (int i = 0; i < kAppends; ++i) {
+    for (int i = 0; i < kelvra::bench::iterations(kAppends); ++i) {
         view->jumpTo(view->maxExtent());
         QCoreApplication::processEvents();
         const qsizetype before = controller.questions().size();
@@ -250,7 +250,7 @@ bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, Q
     ok = appends.report("append a page of 10", 0.9, kAppendBudgetMs) && ok;
     // The floor: a frame that paints again everything in view at the end, and builds nothing.
     Frames repaints;
-    for (int i = 0; i < kAppends; ++i) {
+    for (int i = 0; i < kelvra::bench::iterations(kAppends); ++i) {
         repaints.start();
         view->viewport()->update();
         QCoreApplication::sendPostedEvents();
@@ -364,8 +364,9 @@ int main(int argc, char **argv)
         if (const int n = arg.toInt(&number); number && n > 0 && !arg.contains(QLatin1Char('/')))
             counts.push_back(n);
     }
+    // A smoke run loads three pages: enough to scroll and to append.
     if (counts.empty())
-        counts = {300, 3000};
+        counts = kelvra::bench::smokeRun() ? std::vector<int>{30} : std::vector<int>{300, 3000};
     bool ok = true;
     for (QSize window : {QSize(1440, 900), QSize(1024, 768)}) {
         for (const int cards : counts) {
