@@ -24,6 +24,7 @@
 // names none, so the session secret goes to its owner-only file as on a desktop without a
 // credential store.
 
+#include "bench/bench_smoke.h"
 #include "core/db/app_storage.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
@@ -347,8 +348,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString host = option(args, QStringLiteral("--host"), test::buildPath(u"bin/" KELVRA_HOST_PROGRAM));
     const QString bare = test::buildPath(u"bench/" KELVRA_BARE_WINDOW_PROGRAM);
-    const int runs = std::max(1, option(args, QStringLiteral("--runs"), QStringLiteral("3")).toInt());
-    readAfterMs = option(args, QStringLiteral("--after-ms"), QString::number(kReadAfterMsDefault)).toULong();
+    // A smoke run starts the program once and reads its memory sooner.
+    const int runs = std::max(1, option(args, QStringLiteral("--runs"), QString::number(bench::iterations(3))).toInt());
+    readAfterMs = option(args, QStringLiteral("--after-ms"), QString::number(bench::smokeRun() ? 500 : kReadAfterMsDefault)).toULong();
 
     if (QString why; !prepareSignedIn(&why)) {
         std::fprintf(stderr, "preparing the signed-in home: %s\n", qUtf8Printable(why));

@@ -24,6 +24,7 @@
 // environment names none, both programs get a private one (dbus-daemon), so that neither
 // pays for launching a bus that a user's desktop already runs.
 
+#include "bench/bench_smoke.h"
 #include "tests/bench/startup/disk_cache.h"
 #include "tests/support/private_session_bus.h"
 #include "tests/support/test_paths.h"
@@ -214,9 +215,10 @@ int main(int argc, char **argv)
     QString host = kelvra::test::buildPath(u"bin/" KELVRA_HOST_PROGRAM);
     const QString bareWindow = kelvra::test::buildPath(u"bench/" KELVRA_BARE_WINDOW_PROGRAM);
     QString platform = sessionPlatform();
-    int runs = 15;
-    int warmup = 2;
-    int rssRuns = 3;
+    // A smoke run starts each program once, untimed starts aside.
+    int runs = kelvra::bench::iterations(15);
+    int warmup = kelvra::bench::smokeRun() ? 0 : 2;
+    int rssRuns = kelvra::bench::iterations(3);
     unsigned long settleMs = kSettleMsDefault;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
