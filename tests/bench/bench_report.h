@@ -46,3 +46,15 @@ inline void runBenchmarks()
 }
 
 } // namespace kelvra::bench
+
+// BENCHMARK_MAIN() with the figures reported.
+#define KELVRA_BENCHMARK_MAIN()                                                                    \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        benchmark::Initialize(&argc, argv);                                                        \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))                                    \
+            return 1;                                                                              \
+        kelvra::bench::runBenchmarks();                                                            \
+        benchmark::Shutdown();                                                                     \
+        return 0;                                                                                  \
+    }

@@ -48,12 +48,4 @@ void BM_LoadMoreMerge(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_LoadMoreMerge)->Unit(benchmark::kMillisecond);
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    kelvra::bench::runBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KELVRA_BENCHMARK_MAIN();

@@ -170,12 +170,4 @@ BENCHMARK_CAPTURE(resolveLocation, route_redirect, "/home?tab=3", true, true);
 BENCHMARK_CAPTURE(resolveLocation, signed_out_redirect, "/ciclo-de-estudos/dashboard?range=26&group=g1", false, true);
 BENCHMARK_CAPTURE(resolveLocation, not_onboarded, "/profile/_", true, false);
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    kelvra::bench::runBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KELVRA_BENCHMARK_MAIN();

@@ -150,12 +150,4 @@ BENCHMARK(mergeServerOf90)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    kelvra::bench::runBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KELVRA_BENCHMARK_MAIN();

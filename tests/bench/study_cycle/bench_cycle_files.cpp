@@ -69,12 +69,4 @@ BENCHMARK(exportBytesLargeGroup)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    kelvra::bench::runBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KELVRA_BENCHMARK_MAIN();

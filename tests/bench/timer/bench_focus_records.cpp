@@ -51,12 +51,4 @@ void BM_DashboardFromJsonDenseYear(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_DashboardFromJsonDenseYear)->Unit(benchmark::kMillisecond)->MinTime(kelvra::bench::minTime(1.0));
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    kelvra::bench::runBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KELVRA_BENCHMARK_MAIN();
