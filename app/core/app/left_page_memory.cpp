@@ -9,22 +9,10 @@
 
 #include <QPixmapCache>
 #include <QWidget>
-#include <ctime>
 #include <deque>
 #include <numeric>
 
 namespace kelvra {
-
-namespace {
-// The processor time of all the process's threads (the local backend's among them).
-qint64 leftPageProcessorNs()
-{
-    timespec t{};
-    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0)
-        return 0;
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-} // namespace
 
 void LeftPageMemory::follow(Router &router)
 {
@@ -76,11 +64,11 @@ QCoro::Task<> LeftPageMemory::handBackWhenSettled()
     const qint64 limit = std::chrono::nanoseconds(kBusyLimit).count();
     std::deque<qint64> steps;
     for (auto waited = std::chrono::milliseconds(0); waited < kLongestWait; waited += step) {
-        const qint64 before = leftPageProcessorNs();
+        const qint64 before = processorNs();
         co_await delayFor(m_timers, step);
         if (!self)
             co_return;
-        steps.push_back(leftPageProcessorNs() - before);
+        steps.push_back(processorNs() - before);
         if (qsizetype(steps.size()) > window)
             steps.pop_front();
         if (qsizetype(steps.size()) == window && std::accumulate(steps.begin(), steps.end(), qint64(0)) < limit)

@@ -20,8 +20,6 @@
 
 namespace kelvra {
 
-namespace {
-// The processor time of all the process's threads (the local backend's among them).
 qint64 processorNs()
 {
     timespec t{};
@@ -29,6 +27,8 @@ qint64 processorNs()
         return 0;
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
+
+namespace {
 
 std::size_t heapBytes()
 {

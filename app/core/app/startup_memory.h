@@ -6,10 +6,15 @@
 // go on holding the start-up's peak long after it.
 
 #include <QCoroTask>
+#include <QtGlobal>
 #include <chrono>
 #include <cstddef>
 
 namespace kelvra {
+
+// The processor time of all the process's threads (the local backend's among them), in
+// nanoseconds: how busy the process was between two readings.
+[[nodiscard]] qint64 processorNs();
 
 class StartupMemory {
 public:
