@@ -123,11 +123,15 @@ void TestAchievementFlow::firstAnswerShowsTheToastAndLeadsTheList()
     kelvra::test::RequestLog log(m_session.backend());
     QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
 
-    // The first day of a streak is celebrated first; the checks follow its close.
+    // The first day of a streak is celebrated first, and the level the answer reached; the
+    // toast follows their close. Each is closed as it opens: on a loaded machine the level-up
+    // can open after the streak's sheet was closed.
     QTRY_VERIFY_WITH_TIMEOUT(!kelvra::test::openRoutes(m_window.get()).isEmpty(), 10000);
-    for (ui::ModalRoute *route : kelvra::test::openRoutes(m_window.get()))
-        route->close();
-    QTRY_VERIFY_WITH_TIMEOUT(overlay->isShowing(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT([&] {
+        for (ui::ModalRoute *route : kelvra::test::openRoutes(m_window.get()))
+            route->close();
+        return overlay->isShowing();
+    }(), 10000);
     AchievementToastCard *toast = overlay->toast();
     QVERIFY(toast);
     QCOMPARE(toast->achievement().name, QStringLiteral("Primeira Questão"));
