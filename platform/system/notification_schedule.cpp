@@ -10,6 +10,12 @@ NotificationSchedule NotificationSchedule::at(QDate date, QTime time)
     return s;
 }
 
+NotificationSchedule NotificationSchedule::at(const QDateTime &instant)
+{
+    const QDateTime wall = instant.toTimeZone(QTimeZone::systemTimeZone());
+    return at(wall.date(), wall.time());
+}
+
 NotificationSchedule NotificationSchedule::weekly(int weekday, QTime time)
 {
     NotificationSchedule s;

@@ -18,6 +18,8 @@ class NotificationSchedule {
 public:
     // Once, at date and time in the zone of the scheduler.
     [[nodiscard]] static NotificationSchedule at(QDate date, QTime time);
+    // Once, at an instant: read on the machine's own wall clock, which the scheduler keeps.
+    [[nodiscard]] static NotificationSchedule at(const QDateTime &instant);
     // Every week; weekday as QDate::dayOfWeek (1 Monday … 7 Sunday).
     [[nodiscard]] static NotificationSchedule weekly(int weekday, QTime time);
 

@@ -170,9 +170,7 @@ QCoro::Task<> CalendarNotificationService::scheduleEventNotifications(CalendarEv
                            {QStringLiteral("event_id"), event.id()}};
         content.category = QStringLiteral("reminder");
         content.wakeUpScreen = false;
-        // The system schedules by the machine's own wall clock: the same instant, read there.
-        const QDateTime fireAt = slot->time.toLocalTime();
-        auto schedule = system::NotificationSchedule::at(fireAt.date(), fireAt.time());
+        auto schedule = system::NotificationSchedule::at(slot->time);
         schedule.allowWhileIdle = true;
         schedule.preciseAlarm = true;
         try {

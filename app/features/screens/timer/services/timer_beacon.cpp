@@ -41,7 +41,7 @@ void TimerBeacon::clear()
 
 void TimerBeacon::sync(const TimerBeaconSource &timer)
 {
-    if (auto info = TimerRunningInfo::of(timer, Clock::now().toLocalTime()))
+    if (auto info = TimerRunningInfo::of(timer, Clock::now()))
         publish(*info);
     else
         clear();
@@ -73,7 +73,7 @@ QCoro::Task<> TimerBeacon::adoptStoredRun()
         run.pomodoro = PomodoroSession{stored->pomodoroCompletedSessions.value_or(0), phase, config};
     }
     // Not a clear: a snapshot that does not make a run leaves the signal as it was.
-    if (const std::optional<TimerRunningInfo> info = TimerRunningInfo::of(run, Clock::now().toLocalTime())) {
+    if (const std::optional<TimerRunningInfo> info = TimerRunningInfo::of(run, Clock::now())) {
         publish(*info);
         m_storedRun = true;
     }

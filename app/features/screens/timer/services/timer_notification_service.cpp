@@ -48,8 +48,7 @@ void TimerNotificationService::scheduleCompletion(const TimerCompletionNotice &n
     if (!completesAt.isValid() || completesAt <= Clock::now())
         return;
     withTimerNotifications("completion", [&](system::LocalNotifications &local) {
-        const QDateTime wall = completesAt.toTimeZone(QTimeZone::systemTimeZone());
-        auto schedule = system::NotificationSchedule::at(wall.date(), wall.time());
+        auto schedule = system::NotificationSchedule::at(completesAt);
         schedule.allowWhileIdle = true;
         schedule.preciseAlarm = true;
         if (!local.create(TimerNotificationTexts::completion(notice), schedule))
