@@ -212,6 +212,214 @@ def _():
     return s
 
 
+@figure("obm-trapezio-diagonais-10-e-6.svg")
+def _():
+    s = Svg(380, 250)
+    A, B = (40, 210), (340, 210)
+    D, C = (110, 60), (290, 60)
+    P = intersect(A, C, B, D)
+    s.poly([A, B, C, D], fill=FILL)
+    s.poly([A, B, P], fill=SHADE, stroke=ACCENT, width=1.5)
+    s.line(A, C, width=1.8)
+    s.line(B, D, width=1.8)
+    s.dot(P)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.label(p, n, centroid(A, B, C, D), dist=18)
+    s.label(P, "P", (P[0], P[1] + 10), dist=14)
+    s.text((190, 234), "10", size=15)
+    s.text((200, 50), "6", size=15)
+    return s
+
+
+@figure("obm-triangulo-equilatero-no-quadrado.svg")
+def _():
+    s = Svg(320, 320)
+    A, B, C, D = (50, 280), (270, 280), (270, 60), (50, 60)
+    E = (160, 280 - 220 * math.sqrt(3) / 2)
+    s.poly([A, B, C, D], fill="none", stroke=INK, width=2)
+    s.poly([A, B, E], fill=FILL)
+    s.line(D, E, width=1.8)
+    s.line(C, E, width=1.8)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.label(p, n, (160, 170), dist=18)
+    s.label(E, "E", (160, 200), dist=14)
+    s.angle_arc(D, E, C, r=58, color=ACCENT)
+    s.text((128, 76), "?", size=13, color=ACCENT)
+    return s
+
+
+@figure("obm-mediana-e-ceviana-no-triangulo.svg")
+def _():
+    s = Svg(380, 280)
+    A, B, C = (120, 40), (30, 250), (350, 250)
+    D = mid(B, C)
+    E = lerp(A, C, 1 / 3)
+    P = intersect(A, D, B, E)
+    s.poly([A, B, C], fill=FILL)
+    s.poly([A, B, P], fill=SHADE, stroke=ACCENT, width=1.5)
+    s.line(A, D, width=1.8)
+    s.line(B, E, width=1.8)
+    for p in (D, E, P):
+        s.dot(p)
+    s.label(A, "A", centroid(A, B, C))
+    s.label(B, "B", centroid(A, B, C))
+    s.label(C, "C", centroid(A, B, C))
+    s.label(D, "D", (D[0], D[1] - 10))
+    s.label(E, "E", (E[0] - 10, E[1] + 10))
+    s.label(P, "P", (P[0] - 8, P[1] + 12), dist=14)
+    s.tick(B, D, 1)
+    s.tick(D, C, 1)
+    return s
+
+
+@figure("obm-circulo-no-canto-do-quadrado.svg")
+def _():
+    s = Svg(330, 330)
+    L = 260
+    A, B, C, D = (40, 290), (40 + L, 290), (40 + L, 290 - L), (40, 290 - L)
+    s.poly([A, B, C, D], fill="none", stroke=INK, width=2)
+    s.path(f"M {B[0]} {B[1]} A {L} {L} 0 0 0 {D[0]} {D[1]}", stroke=ACCENT, width=2.2)
+    r = L * (3 - 2 * math.sqrt(2))
+    O = (C[0] - r, C[1] + r)
+    s.circle(O, r, fill=SHADE, stroke=ACCENT, width=2)
+    s.line(A, C, width=1, color="#888888", dash="4 4")
+    s.dot(A)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.label(p, n, (170, 160), dist=16)
+    s.text((170, 312), "6", size=15)
+    return s
+
+
+@figure("obm-tabuleiro-4x4.svg")
+def _():
+    s = Svg(260, 260)
+    g = grid_map(30, 230, 50)
+    for i in range(4):
+        for j in range(4):
+            if (i + j) % 2 == 0:
+                s.poly([g(i, j), g(i + 1, j), g(i + 1, j + 1), g(i, j + 1)], fill="#f1eaf5", stroke="none", width=0)
+    for k in range(5):
+        s.line(g(k, 0), g(k, 4), width=2)
+        s.line(g(0, k), g(4, k), width=2)
+    return s
+
+
+@figure("obm-octogono-com-diagonais.svg")
+def _():
+    s = Svg(340, 330)
+    ang = [0, 41, 92, 131, 178, 226, 271, 318]
+    rad = [140, 128, 136, 124, 142, 130, 138, 126]
+    V = [(170 + r * math.cos(math.radians(a)), 165 - r * math.sin(math.radians(a))) for a, r in zip(ang, rad)]
+    s.poly(V, fill=FILL)
+    for i in range(8):
+        for j in range(i + 2, 8):
+            if (i, j) != (0, 7):
+                s.line(V[i], V[j], width=1.1, color="#555555")
+    for v in V:
+        s.dot(v)
+    return s
+
+
+@figure("obm-triangulo-retangulo-cateto-15.svg")
+def _():
+    s = Svg(340, 220)
+    A, B, C = (50, 180), (290, 180), (50, 40)
+    s.poly([A, B, C], fill=FILL)
+    s.right_angle(A, B, C, s=14)
+    s.text((30, 115), "15", size=16, anchor="middle")
+    s.text((170, 204), "b", size=16, italic=True)
+    s.text((180, 100), "c", size=16, italic=True)
+    return s
+
+
+@figure("obm-quadrado-no-triangulo-retangulo.svg")
+def _():
+    s = Svg(360, 230)
+    k = 48
+    O = (40, 190)
+    A, B = (O[0], O[1] - 3 * k), (O[0] + 6 * k, O[1])
+    s.poly([O, B, A], fill=FILL)
+    x = 2 * k
+    s.poly([O, (O[0] + x, O[1]), (O[0] + x, O[1] - x), (O[0], O[1] - x)], fill=SHADE, stroke=ACCENT, width=2)
+    s.right_angle(O, B, A, s=12)
+    s.text((24, O[1] - 1.5 * k + 5), "3", size=16)
+    s.text((O[0] + 3 * k, O[1] + 22), "6", size=16)
+    return s
+
+
+@figure("obm-cordas-que-se-cortam.svg")
+def _():
+    s = Svg(320, 320)
+    O, R = (160, 160), 130
+    s.circle(O, R, stroke=INK, width=2)
+    def on(deg):
+        return (O[0] + R * math.cos(math.radians(deg)), O[1] - R * math.sin(math.radians(deg)))
+    A, B = on(200), on(10)
+    # C chosen so that the chords cross at P with AP:PB = 4:6
+    P = lerp(A, B, 0.4)
+    C = on(115)
+    u = unit(C, P)
+    # D: second intersection of line CP with the circle
+    dx, dy = C[0] - O[0], C[1] - O[1]
+    t = -2 * (dx * u[0] + dy * u[1])
+    D = (C[0] + u[0] * t, C[1] + u[1] * t)
+    s.line(A, B, width=2.2, color=ACCENT)
+    s.line(C, D, width=2.2, color=ACCENT)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.dot(p)
+        s.label(p, n, O, dist=16)
+    s.dot(P)
+    s.label(P, "P", (P[0] + 6, P[1] - 14), dist=14)
+    s.text(lerp(mid(A, P), (mid(A, P)[0], mid(A, P)[1] + 20), 1), "4", size=14)
+    s.text((mid(P, B)[0], mid(P, B)[1] + 18), "6", size=14)
+    s.text((mid(C, P)[0] - 12, mid(C, P)[1]), "3", size=14)
+    return s
+
+
+@figure("obm-angulo-entre-bissetrizes.svg")
+def _():
+    s = Svg(380, 300)
+    B, C = (30, 270), (350, 270)
+    angB, angC = 62, 48
+    tb, tc = math.tan(math.radians(angB)), math.tan(math.radians(angC))
+    xa = (C[0] * tc + B[0] * tb) / (tb + tc)
+    A = (xa, 270 - (xa - B[0]) * tb)
+    s.poly([A, B, C], fill=FILL)
+    ia = math.radians(angB / 2)
+    ic = math.radians(angC / 2)
+    xi = (C[0] * math.tan(ic) + B[0] * math.tan(ia)) / (math.tan(ia) + math.tan(ic))
+    I = (xi, 270 - (xi - B[0]) * math.tan(ia))
+    s.line(B, I, width=1.8)
+    s.line(C, I, width=1.8)
+    s.dot(I)
+    s.label(A, "A", centroid(A, B, C))
+    s.label(B, "B", centroid(A, B, C))
+    s.label(C, "C", centroid(A, B, C))
+    s.label(I, "I", (I[0], I[1] + 10), dist=14)
+    s.angle_arc(A, B, C, r=26)
+    s.text((A[0], A[1] + 46), "70°", size=13)
+    s.angle_arc(I, B, C, r=20, color=ACCENT)
+    return s
+
+
+@figure("obm-paralelogramo-dos-pontos-medios.svg")
+def _():
+    s = Svg(380, 300)
+    A, B, C, D = (40, 220), (250, 270), (340, 90), (120, 40)
+    s.poly([A, B, C, D], fill="none", stroke=INK, width=2)
+    s.line(A, C, width=1.2, color="#777777", dash="5 4")
+    s.line(B, D, width=1.2, color="#777777", dash="5 4")
+    M, N, P, Q = mid(A, B), mid(B, C), mid(C, D), mid(D, A)
+    s.poly([M, N, P, Q], fill=FILL)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.label(p, n, centroid(A, B, C, D), dist=16)
+    cen = centroid(A, B, C, D)
+    for p, n in ((M, "M"), (N, "N"), (P, "P"), (Q, "Q")):
+        s.dot(p)
+        s.label(p, n, cen, dist=15)
+    return s
+
+
 if __name__ == "__main__":
     import sys
     wanted = sys.argv[1:] or list(FIGURES)
