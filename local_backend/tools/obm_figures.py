@@ -420,6 +420,100 @@ def _():
     return s
 
 
+def circumcenter(A, B, C):
+    ax, ay = A
+    bx, by = B
+    cx, cy = C
+    d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
+    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
+    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
+    return (ux, uy)
+
+
+def triangle_from_sides(a, b, c, k, origin):
+    """B at origin, C to the right at distance a*k, A above with AB = c*k, AC = b*k (screen y down)."""
+    x = (a * a + c * c - b * b) / (2 * a)
+    y = math.sqrt(c * c - x * x)
+    B = origin
+    C = (origin[0] + a * k, origin[1])
+    A = (origin[0] + x * k, origin[1] - y * k)
+    return A, B, C
+
+
+@figure("obm-bissetriz-e-circunferencia.svg")
+def _():
+    s = Svg(380, 320)
+    A, B, C = triangle_from_sides(10, 9, 6, 26, (60, 170))
+    O = circumcenter(A, B, C)
+    R = math.dist(O, A)
+    s.circle(O, R, stroke=INK, width=1.6)
+    s.poly([A, B, C], fill=FILL)
+    D = lerp(B, C, 0.4)
+    u = unit(A, D)
+    dx, dy = A[0] - O[0], A[1] - O[1]
+    t = -2 * (dx * u[0] + dy * u[1])
+    M = (A[0] + u[0] * t, A[1] + u[1] * t)
+    s.line(A, M, width=1.8, color=ACCENT)
+    s.line(M, B, width=1.3, dash="5 4")
+    s.line(M, C, width=1.3, dash="5 4")
+    for p in (D, M):
+        s.dot(p)
+    cen = centroid(A, B, C)
+    s.label(A, "A", cen)
+    s.label(B, "B", cen)
+    s.label(C, "C", cen)
+    s.label(D, "D", (D[0] + 12, D[1] - 12), dist=14)
+    s.label(M, "M", O, dist=16)
+    s.text((mid(A, B)[0] - 12, mid(A, B)[1]), "6", size=14)
+    s.text((mid(A, C)[0] + 10, mid(A, C)[1] - 4), "9", size=14)
+    s.text((mid(B, C)[0] + 40, mid(B, C)[1] - 6), "10", size=14)
+    return s
+
+
+@figure("obm-quadrado-com-angulo-de-45.svg")
+def _():
+    s = Svg(320, 320)
+    g = grid_map(40, 290, 25)
+    A, B, C, D = g(0, 0), g(10, 0), g(10, 10), g(0, 10)
+    E, F = g(10, 5), g(10 / 3, 10)
+    s.poly([A, B, C, D], fill="none", stroke=INK, width=2)
+    s.poly([A, E, F], fill=FILL)
+    s.poly([C, E, F], fill=SHADE, stroke=ACCENT, width=1.5)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.label(p, n, (165, 165), dist=16)
+    s.dot(E)
+    s.dot(F)
+    s.label(E, "E", (E[0] - 10, E[1]), dist=14)
+    s.label(F, "F", (F[0], F[1] + 10), dist=14)
+    s.angle_arc(A, E, F, r=40, color=ACCENT)
+    s.text((A[0] + 44, A[1] - 40), "45°", size=13, color=ACCENT)
+    return s
+
+
+@figure("obm-paralelogramo-e-ponto-medio.svg")
+def _():
+    s = Svg(400, 240)
+    A, B = (30, 200), (270, 200)
+    D, C = (120, 40), (360, 40)
+    M = mid(C, D)
+    P = intersect(B, M, A, C)
+    s.poly([A, B, C, D], fill=FILL)
+    s.poly([A, P, M, D], fill=SHADE, stroke="none", width=0)
+    s.poly([A, B, C, D], fill="none", stroke=ACCENT, width=2.5)
+    s.line(A, C, width=1.8)
+    s.line(B, M, width=1.8)
+    for p in (M, P):
+        s.dot(p)
+    cen = centroid(A, B, C, D)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.label(p, n, cen, dist=16)
+    s.label(M, "M", (M[0], M[1] + 10), dist=14)
+    s.label(P, "P", (P[0] - 14, P[1] - 4), dist=14)
+    s.tick(D, M, 1)
+    s.tick(M, C, 1)
+    return s
+
+
 if __name__ == "__main__":
     import sys
     wanted = sys.argv[1:] or list(FIGURES)
