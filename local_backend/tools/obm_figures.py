@@ -514,6 +514,191 @@ def _():
     return s
 
 
+@figure("obm-ponto-interior-com-distancias-3-4-5.svg")
+def _():
+    s = Svg(340, 310)
+    side = math.sqrt(25 + 12 * math.sqrt(3))
+    k = 280 / side
+    A = (30, 280)
+    B = (30 + side * k, 280)
+    C = (30 + side * k / 2, 280 - side * k * math.sqrt(3) / 2)
+    x = (9 - 16 + side * side) / (2 * side)
+    y = math.sqrt(9 - x * x)
+    P = (30 + x * k, 280 - y * k)
+    s.poly([A, B, C], fill=FILL)
+    for V, n in ((A, "3"), (B, "4"), (C, "5")):
+        s.line(P, V, width=1.8)
+        m = mid(P, V)
+        s.text((m[0] + 10, m[1] - 4), n, size=14)
+    s.dot(P)
+    cen = centroid(A, B, C)
+    s.label(A, "A", cen)
+    s.label(B, "B", cen)
+    s.label(C, "C", cen)
+    s.label(P, "P", (P[0] + 4, P[1] + 14), dist=14)
+    s.angle_arc(P, A, B, r=18, color=ACCENT)
+    return s
+
+
+@figure("obm-quadrado-unitario-faixa-um-terco.svg")
+def _():
+    s = Svg(330, 320)
+    g = grid_map(50, 280, 240)
+    band = [g(0, 0), g(1 / 3, 0), g(1, 2 / 3), g(1, 1), g(2 / 3, 1), g(0, 1 / 3)]
+    s.poly([g(0, 0), g(1, 0), g(1, 1), g(0, 1)], fill="#ffffff", stroke=INK, width=2)
+    s.poly(band, fill=SHADE, stroke="none", width=0)
+    s.line(g(0, 1 / 3), g(2 / 3, 1), width=2, color=ACCENT)
+    s.line(g(1 / 3, 0), g(1, 2 / 3), width=2, color=ACCENT)
+    s.poly([g(0, 0), g(1, 0), g(1, 1), g(0, 1)], fill="none", stroke=INK, width=2)
+    for t, lab in ((0, "0"), (1 / 3, "1/3"), (2 / 3, "2/3"), (1, "1")):
+        p = g(t, 0)
+        s.line(p, (p[0], p[1] + 5), width=1.5)
+        s.text((p[0], p[1] + 20), lab, size=13)
+        q = g(0, t)
+        s.line(q, (q[0] - 5, q[1]), width=1.5)
+        s.text((q[0] - 9, q[1] + 4), lab, size=13, anchor="end")
+    s.text((g(1, 0)[0] + 14, g(1, 0)[1] + 5), "x", size=15, italic=True)
+    s.text((g(0, 1)[0], g(0, 1)[1] - 10), "y", size=15, italic=True)
+    s.text(g(0.62, 0.52), "|x − y| &lt; 1/3", size=13)
+    return s
+
+
+@figure("obm-tres-circulos-tangentes-a-reta.svg")
+def _():
+    s = Svg(400, 230)
+    k = 10
+    yline = 205
+    x9 = 110
+    x4 = x9 + 2 * math.sqrt(36) * k
+    r3 = 36 / 25
+    x3 = x9 + 2 * math.sqrt(9 * r3) * k
+    s.line((20, yline), (380, yline), width=2)
+    for x, r, lab in ((x9, 9, "9"), (x4, 4, "4"), (x3, r3, "")):
+        c = (x, yline - r * k)
+        s.circle(c, r * k, fill=FILL if lab else SHADE, stroke=ACCENT, width=2)
+        if lab:
+            s.dot(c, r=2.5)
+            s.line(c, (c[0] + r * k * math.cos(math.radians(35)), c[1] - r * k * math.sin(math.radians(35))), width=1.4)
+            s.text((c[0] + r * k * 0.42, c[1] - r * k * 0.38), lab, size=14)
+    s.text((x3, yline + 20), "?", size=14, color=ACCENT, bold=True)
+    return s
+
+
+@figure("obm-triangulo-12-por-8-na-malha.svg")
+def _():
+    s = Svg(370, 270)
+    g = grid_map(40, 235, 25)
+    for x in range(13):
+        s.line(g(x, 0), g(x, 8), width=0.8, color="#bbbbbb")
+    for y in range(9):
+        s.line(g(0, y), g(12, y), width=0.8, color="#bbbbbb")
+    s.poly([g(0, 0), g(12, 0), g(0, 8)], fill=FILL, stroke=ACCENT, width=2.2)
+    s.line(g(0, 0), g(12.6, 0), width=1.5)
+    s.line(g(0, 0), g(0, 8.6), width=1.5)
+    s.text((g(0, 0)[0] - 8, g(0, 0)[1] + 16), "(0, 0)", size=12)
+    s.text((g(12, 0)[0], g(12, 0)[1] + 18), "(12, 0)", size=12)
+    s.text((g(0, 8)[0] + 30, g(0, 8)[1] - 2), "(0, 8)", size=12)
+    for p in (g(0, 0), g(12, 0), g(0, 8)):
+        s.dot(p)
+    return s
+
+
+@figure("obm-quadrilatero-inscrito-7-24-20-15.svg")
+def _():
+    s = Svg(340, 340)
+    O, R = (170, 170), 140
+    s.circle(O, R, stroke=INK, width=1.6)
+    A = (O[0] - R, O[1])
+    C = (O[0] + R, O[1])
+    # B below with AB = 7, BC = 24; D above with AD = 15, DC = 20 (AC = 25)
+    def foot(p, q):
+        x = (p * p - q * q + 625) / 50
+        return x, math.sqrt(p * p - x * x)
+    bx, by = foot(7, 24)
+    dx, dy = foot(15, 20)
+    k = 2 * R / 25
+    B = (A[0] + bx * k, O[1] + by * k)
+    D = (A[0] + dx * k, O[1] - dy * k)
+    s.poly([A, B, C, D], fill=FILL)
+    cen = O
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.dot(p)
+        s.label(p, n, cen, dist=16)
+    for p, q, n in ((A, B, "7"), (B, C, "24"), (C, D, "20"), (D, A, "15")):
+        m = mid(p, q)
+        u = unit(O, m)
+        s.text((m[0] - u[0] * 14, m[1] - u[1] * 14 + 5), n, size=14)
+    return s
+
+
+@figure("obm-cubo-e-plano-dos-vizinhos.svg")
+def _():
+    s = Svg(330, 320)
+    a = 170
+    ox, oy = 60, 280
+    dx, dy = 80, -60
+    def P(x, y, z):
+        return (ox + x * a + y * dx, oy - z * a + y * dy)
+    A = P(0, 0, 0)
+    B = P(1, 0, 0)
+    D = P(0, 1, 0)
+    E = P(0, 0, 1)
+    verts = {(x, y, z): P(x, y, z) for x in (0, 1) for y in (0, 1) for z in (0, 1)}
+    hidden = {(0, 1, 0)}
+    for p in verts:
+        for q in verts:
+            if p < q and sum(abs(i - j) for i, j in zip(p, q)) == 1:
+                dash = "5 4" if (p in hidden or q in hidden) else None
+                s.line(verts[p], verts[q], width=1.8, dash=dash)
+    s.poly([B, D, E], fill="#d9c3e6", stroke=ACCENT, width=2)
+    s.add('<polygon fill="#d9c3e6" fill-opacity="0.6" stroke="none" points="' + " ".join(f"{x:.1f},{y:.1f}" for x, y in (B, D, E)) + '"/>')
+    for p, n, off in ((A, "A", (-14, 16)), (B, "B", (12, 16)), (D, "D", (-14, -6)), (E, "E", (-14, -4))):
+        s.dot(p)
+        s.text((p[0] + off[0], p[1] + off[1]), n, size=16, italic=True)
+    s.text((mid(A, B)[0], mid(A, B)[1] + 20), "6", size=14)
+    return s
+
+
+@figure("obm-malha-6x6-com-diagonal.svg")
+def _():
+    s = Svg(300, 300)
+    g = grid_map(40, 260, 36)
+    for k in range(7):
+        s.line(g(k, 0), g(k, 6), width=1, color="#999999")
+        s.line(g(0, k), g(6, k), width=1, color="#999999")
+    s.line(g(0, 0), g(6, 6), width=2, color=ACCENT, dash="6 4")
+    path = [(0, 0), (2, 0), (2, 1), (3, 1), (3, 3), (5, 3), (5, 4), (6, 4), (6, 6)]
+    s.poly([g(*p) for p in path], fill="none", stroke=BLUE, width=3, close=False)
+    s.dot(g(0, 0))
+    s.dot(g(6, 6))
+    s.text((g(0, 0)[0] - 4, g(0, 0)[1] + 18), "(0, 0)", size=12)
+    s.text((g(6, 6)[0] - 4, g(6, 6)[1] - 10), "(6, 6)", size=12)
+    return s
+
+
+@figure("obm-tres-cevianas-razao-1-para-3.svg")
+def _():
+    s = Svg(380, 320)
+    A, B, C = (60, 285), (340, 285), (150, 35)
+    D = lerp(B, C, 0.25)
+    E = lerp(C, A, 0.25)
+    F = lerp(A, B, 0.25)
+    X = intersect(A, D, B, E)
+    Y = intersect(B, E, C, F)
+    Z = intersect(C, F, A, D)
+    s.poly([A, B, C], fill=FILL)
+    s.poly([X, Y, Z], fill=SHADE, stroke=ACCENT, width=1.5)
+    s.line(A, D, width=1.6)
+    s.line(B, E, width=1.6)
+    s.line(C, F, width=1.6)
+    cen = centroid(A, B, C)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D"), (E, "E"), (F, "F")):
+        s.label(p, n, cen, dist=15)
+    for p in (D, E, F):
+        s.dot(p)
+    return s
+
+
 if __name__ == "__main__":
     import sys
     wanted = sys.argv[1:] or list(FIGURES)
