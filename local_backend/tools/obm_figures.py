@@ -699,6 +699,200 @@ def _():
     return s
 
 
+def on_circle(O, R, deg):
+    return (O[0] + R * math.cos(math.radians(deg)), O[1] - R * math.sin(math.radians(deg)))
+
+
+def foot_on_line(P, A, B):
+    ax, ay = A
+    bx, by = B
+    t = ((P[0] - ax) * (bx - ax) + (P[1] - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)
+    return (ax + t * (bx - ax), ay + t * (by - ay))
+
+
+@figure("obm-diagonais-perpendiculares-no-inscrito.svg")
+def _():
+    s = Svg(360, 360)
+    O, R = (180, 180), 150
+    s.circle(O, R, stroke=INK, width=1.5)
+    # chords AC and BD perpendicular: AC horizontal at height h, BD vertical at abscissa k
+    h, k = 40, -35
+    def x_at(y):
+        return math.sqrt(R * R - y * y)
+    A = (O[0] - x_at(h), O[1] - h)
+    C = (O[0] + x_at(h), O[1] - h)
+    B = (O[0] + k, O[1] + x_at(k))
+    D = (O[0] + k, O[1] - x_at(k))
+    P = (O[0] + k, O[1] - h)
+    s.poly([A, B, C, D], fill=FILL)
+    s.line(A, C, width=1.6)
+    s.line(B, D, width=1.6)
+    H = foot_on_line(P, A, B)
+    M = intersect(P, H, C, D)
+    s.line(H, M, width=1.8, color=BLUE)
+    s.right_angle(P, C, D, s=10)
+    s.right_angle(H, B, P, s=9)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.dot(p)
+        s.label(p, n, O, dist=16)
+    for p, n, away in ((P, "P", (P[0] + 10, P[1] + 12)), (H, "H", (H[0] + 10, H[1] - 10)), (M, "M", (M[0] - 10, M[1] + 10))):
+        s.dot(p)
+        s.label(p, n, away, dist=14)
+    return s
+
+
+@figure("obm-tabuleiro-10x10-e-peca-1x4.svg")
+def _():
+    s = Svg(400, 300)
+    g = grid_map(20, 270, 25)
+    for k in range(11):
+        s.line(g(k, 0), g(k, 10), width=1.2)
+        s.line(g(0, k), g(10, k), width=1.2)
+    h = grid_map(285, 150, 25)
+    s.poly([h(0, 0), h(4, 0), h(4, 1), h(0, 1)], fill=SHADE, stroke=ACCENT, width=2)
+    for k in range(1, 4):
+        s.line(h(k, 0), h(k, 1), width=1, color=ACCENT)
+    s.text((335, 180), "peça 1 × 4", size=13)
+    return s
+
+
+@figure("obm-incentro-e-ponto-medio-do-arco.svg")
+def _():
+    s = Svg(360, 380)
+    O, R = (180, 190), 150
+    A, B, C = on_circle(O, R, 112), on_circle(O, R, 212), on_circle(O, R, 328)
+    a, b, c = math.dist(B, C), math.dist(C, A), math.dist(A, B)
+    I = ((a * A[0] + b * B[0] + c * C[0]) / (a + b + c), (a * A[1] + b * B[1] + c * C[1]) / (a + b + c))
+    u = unit(A, I)
+    dx, dy = A[0] - O[0], A[1] - O[1]
+    t = -2 * (dx * u[0] + dy * u[1])
+    M = (A[0] + u[0] * t, A[1] + u[1] * t)
+    s.circle(O, R, stroke=INK, width=1.5)
+    s.poly([A, B, C], fill=FILL)
+    s.line(A, M, width=1.8, color=ACCENT)
+    s.line(B, I, width=1.2, color="#666666", dash="4 3")
+    s.line(C, I, width=1.2, color="#666666", dash="4 3")
+    s.line(M, B, width=1.6, color=BLUE)
+    s.line(M, C, width=1.6, color=BLUE)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (M, "M")):
+        s.dot(p)
+        s.label(p, n, O, dist=16)
+    s.dot(I)
+    s.label(I, "I", (I[0] + 12, I[1]), dist=14)
+    return s
+
+
+@figure("obm-formiga-nos-vertices-do-quadrado.svg")
+def _():
+    s = Svg(300, 280)
+    A, B, C, D = (60, 230), (240, 230), (240, 50), (60, 50)
+    s.poly([A, B, C, D], fill="none", stroke=ACCENT, width=3)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
+        s.circle(p, 14, fill="#ffffff", stroke=INK, width=2)
+        s.text((p[0], p[1] + 6), n, size=16, italic=True)
+    s.text((150, 250), "1/2", size=12)
+    s.text((150, 42), "1/2", size=12)
+    s.text((34, 144), "1/2", size=12)
+    s.text((266, 144), "1/2", size=12)
+    s.text((150, 272), "de cada vértice, cada vizinho com probabilidade 1/2", size=11)
+    return s
+
+
+@figure("obm-reta-de-simson.svg")
+def _():
+    s = Svg(400, 370)
+    O, R = (215, 190), 140
+    A, B, C = on_circle(O, R, 120), on_circle(O, R, 190), on_circle(O, R, 305)
+    P = on_circle(O, R, 245)
+    D = foot_on_line(P, B, C)
+    E = foot_on_line(P, C, A)
+    F = foot_on_line(P, A, B)
+    s.circle(O, R, stroke=INK, width=1.5)
+    s.poly([A, B, C], fill=FILL)
+    for X, Y, Z in ((B, C, D), (C, A, E), (A, B, F)):
+        s.line(X, Z, width=1.2, color="#666666", dash="4 3")
+        s.line(Y, Z, width=1.2, color="#666666", dash="4 3")
+    for Z in (D, E, F):
+        s.line(P, Z, width=1.4)
+    ext = lambda p, q, t: (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
+    far = max(((D, E), (D, F), (E, F)), key=lambda pq: math.dist(*pq))
+    s.line(ext(far[0], far[1], -0.15), ext(far[0], far[1], 1.15), width=2, color=BLUE)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (P, "P")):
+        s.dot(p)
+        s.label(p, n, O, dist=16)
+    for p, n, away in ((D, "D", P), (E, "E", P), (F, "F", P)):
+        s.dot(p)
+        s.label(p, n, away, dist=14)
+    return s
+
+
+@figure("obm-tabuleiro-8x8-sem-uma-casa-com-triminos.svg")
+def _():
+    s = Svg(300, 300)
+    g = grid_map(30, 270, 30)
+    hole = (5, 6)
+    s.poly([g(hole[0], hole[1]), g(hole[0] + 1, hole[1]), g(hole[0] + 1, hole[1] + 1), g(hole[0], hole[1] + 1)], fill="#555555", stroke="none", width=0)
+    for k in range(9):
+        s.line(g(k, 0), g(k, 8), width=1.1, color="#888888")
+        s.line(g(0, k), g(8, k), width=1.1, color="#888888")
+    s.poly([g(0, 0), g(8, 0), g(8, 8), g(0, 8)], fill="none", stroke=INK, width=2)
+    def L(cells, color):
+        for (x, y) in cells:
+            s.poly([g(x, y), g(x + 1, y), g(x + 1, y + 1), g(x, y + 1)], fill=color, stroke=ACCENT, width=1.5)
+    L([(0, 0), (1, 0), (0, 1)], SHADE)
+    L([(6, 0), (7, 0), (7, 1)], SHADE)
+    return s
+
+
+@figure("obm-ponto-no-arco-do-equilatero.svg")
+def _():
+    s = Svg(340, 350)
+    O, R = (170, 180), 140
+    A, B, C = on_circle(O, R, 90), on_circle(O, R, 210), on_circle(O, R, 330)
+    P = on_circle(O, R, 248)
+    s.circle(O, R, stroke=INK, width=1.5)
+    s.poly([A, B, C], fill=FILL)
+    for V in (A, B, C):
+        s.line(P, V, width=1.8, color=BLUE)
+    for p, n in ((A, "A"), (B, "B"), (C, "C"), (P, "P")):
+        s.dot(p)
+        s.label(p, n, O, dist=16)
+    return s
+
+
+@figure("obm-faixa-2x6-com-pecas.svg")
+def _():
+    s = Svg(360, 150)
+    g = grid_map(30, 120, 50)
+    pieces = [[(0, 0), (0, 1)], [(1, 0), (2, 0)], [(1, 1), (2, 1)], [(3, 0), (4, 0), (3, 1), (4, 1)], [(5, 0), (5, 1)]]
+    for cells in pieces:
+        xs = [c[0] for c in cells]
+        ys = [c[1] for c in cells]
+        x0, x1, y0, y1 = min(xs), max(xs) + 1, min(ys), max(ys) + 1
+        pad = 4
+        a, b = g(x0, y0), g(x1, y1)
+        s.poly([(a[0] + pad, a[1] - pad), (b[0] - pad, a[1] - pad), (b[0] - pad, b[1] + pad), (a[0] + pad, b[1] + pad)], fill=SHADE if len(cells) == 4 else FILL, stroke=ACCENT, width=2)
+    s.poly([g(0, 0), g(6, 0), g(6, 2), g(0, 2)], fill="none", stroke=INK, width=1.5)
+    return s
+
+
+@figure("obm-pontos-no-quadrado-e-no-triangulo.svg")
+def _():
+    s = Svg(420, 230)
+    q = [(30, 200), (200, 200), (200, 30), (30, 30)]
+    s.poly(q, fill=FILL)
+    for p in [(60, 70), (150, 55), (110, 130), (175, 170), (45, 180)]:
+        s.dot(p)
+    s.text((115, 222), "lado 1", size=13)
+    T = [(230, 200), (400, 200), (315, 200 - 170 * math.sqrt(3) / 2)]
+    s.poly(T, fill=FILL)
+    pts = [(300, 90), (330, 110), (280, 150), (350, 170), (260, 185), (315, 140), (370, 190), (300, 190), (335, 70), (290, 120)]
+    for p in pts:
+        s.dot(p)
+    s.text((315, 222), "lado 1", size=13)
+    return s
+
+
 if __name__ == "__main__":
     import sys
     wanted = sys.argv[1:] or list(FIGURES)
