@@ -893,6 +893,37 @@ def _():
     return s
 
 
+@figure("obm-circunferencia-de-raio-5-e-retas-3x-4y.svg")
+def _():
+    s = Svg(380, 380)
+    k = 24
+    g = grid_map(190, 190, k)
+    s.line(g(-7.5, 0), g(7.5, 0), width=1.5)
+    s.line(g(0, -7.5), g(0, 7.5), width=1.5)
+    s.path(f"M {g(7.5, 0)[0]} {g(7.5, 0)[1]} l -9 -4 v 8 z", fill=INK, stroke=INK, width=1)
+    s.path(f"M {g(0, 7.5)[0]} {g(0, 7.5)[1]} l -4 9 h 8 z", fill=INK, stroke=INK, width=1)
+    for t in (-5, 5):
+        p = g(t, 0)
+        s.line((p[0], p[1] - 4), (p[0], p[1] + 4), width=1.5)
+        s.text((p[0] + 8, p[1] + 16), str(t).replace("-", "−"), size=12)
+        q = g(0, t)
+        s.line((q[0] - 4, q[1]), (q[0] + 4, q[1]), width=1.5)
+        s.text((q[0] - 8, q[1] + 4), str(t).replace("-", "−"), size=12, anchor="end")
+    s.circle(g(0, 0), 5 * k, stroke=ACCENT, width=2.2)
+    for c, col, dash in ((0, BLUE, None), (15, BLUE, None), (25, INK, "6 4"), (-25, INK, "6 4")):
+        # 3x + 4y = c from x = -7 to 7
+        x1, x2 = -7.2, 7.2
+        p1, p2 = g(x1, (c - 3 * x1) / 4), g(x2, (c - 3 * x2) / 4)
+        s.line(p1, p2, width=1.8, color=col, dash=dash)
+    s.text(g(-6.9, 5.9), "3x + 4y = 15", size=12, anchor="start", color=BLUE)
+    s.text(g(2.6, 6.4), "3x + 4y = 25", size=12, anchor="start")
+    s.text(g(-3.6, 3.8), "3x + 4y = 0", size=12, anchor="end", color=BLUE)
+    s.text(g(-7.3, -3.9), "3x + 4y = −25", size=12, anchor="start")
+    s.text((g(7.5, 0)[0] - 4, g(7.5, 0)[1] + 18), "x", size=14, italic=True)
+    s.text((g(0, 7.5)[0] + 12, g(0, 7.5)[1] + 6), "y", size=14, italic=True)
+    return s
+
+
 if __name__ == "__main__":
     import sys
     wanted = sys.argv[1:] or list(FIGURES)
