@@ -924,6 +924,76 @@ def _():
     return s
 
 
+@figure("obm-pentagono-e-estrela.svg")
+def _():
+    s = Svg(340, 330)
+    O = (170, 178)
+    r = 55
+    V = [on_circle(O, r, 90 + 72 * i) for i in range(5)]
+    tips = []
+    for i in range(5):
+        a, b = V[i], V[(i + 1) % 5]
+        c, d = V[(i + 2) % 5], V[(i + 3) % 5]
+        # sides a-b and d-c extended meet beyond the side b-c
+        tips.append(intersect(a, b, d, c))
+    star = []
+    for i in range(5):
+        star += [V[(i + 1) % 5], tips[i]]
+    s.poly(star, fill=FILL, stroke=ACCENT, width=2)
+    s.poly(V, fill=SHADE, stroke=INK, width=2)
+    for i in range(5):
+        t = tips[i]
+        s.angle_arc(t, V[(i + 1) % 5], V[(i + 2) % 5], r=20, color=INK)
+    return s
+
+
+@figure("obm-duas-circunferencias-e-reta-por-a.svg")
+def _():
+    s = Svg(420, 300)
+    O1, r1 = (150, 150), 100
+    O2, r2 = (280, 150), 80
+    d = math.dist(O1, O2)
+    a = (r1 * r1 - r2 * r2 + d * d) / (2 * d)
+    h = math.sqrt(r1 * r1 - a * a)
+    M = (O1[0] + a, O1[1])
+    A = (M[0], M[1] - h)
+    B = (M[0], M[1] + h)
+    s.circle(O1, r1, stroke=INK, width=1.6)
+    s.circle(O2, r2, stroke=INK, width=1.6)
+    u = (math.cos(math.radians(-12)), math.sin(math.radians(-12)))
+    def second(O, r):
+        dx, dy = A[0] - O[0], A[1] - O[1]
+        t = -2 * (dx * u[0] + dy * u[1])
+        return (A[0] + u[0] * t, A[1] + u[1] * t)
+    P = second(O1, r1)
+    Q = second(O2, r2)
+    s.line(lerp(P, Q, -0.08), lerp(P, Q, 1.08), width=1.8, color=BLUE)
+    s.poly([P, B, Q], fill=FILL, stroke=ACCENT, width=1.8)
+    for p, n, away in ((A, "A", (A[0], A[1] + 20)), (B, "B", (B[0], B[1] - 20)), (P, "P", O1), (Q, "Q", O2)):
+        s.dot(p)
+        s.label(p, n, away, dist=15)
+    s.angle_arc(B, P, Q, r=22, color=ACCENT)
+    return s
+
+
+@figure("obm-tabuleiro-8x8-sem-cantos-opostos.svg")
+def _():
+    s = Svg(300, 300)
+    g = grid_map(30, 270, 30)
+    for i in range(8):
+        for j in range(8):
+            if (i, j) in ((0, 0), (7, 7)):
+                continue
+            col = "#5b3f6b" if (i + j) % 2 == 0 else "#f3edf7"
+            s.poly([g(i, j), g(i + 1, j), g(i + 1, j + 1), g(i, j + 1)], fill=col, stroke="#444444", width=1)
+    for (i, j) in ((0, 0), (7, 7)):
+        s.poly([g(i, j), g(i + 1, j), g(i + 1, j + 1), g(i, j + 1)], fill="#ffffff", stroke="#bbbbbb", width=1, close=True)
+        a, b = g(i, j), g(i + 1, j + 1)
+        s.line(a, b, width=1.2, color="#bbbbbb")
+        s.line((a[0], b[1]), (b[0], a[1]), width=1.2, color="#bbbbbb")
+    return s
+
+
 if __name__ == "__main__":
     import sys
     wanted = sys.argv[1:] or list(FIGURES)
