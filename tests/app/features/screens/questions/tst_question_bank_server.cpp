@@ -177,15 +177,17 @@ void TestQuestionBankServer::feedNeverRepeatsAnExcludedQuestion()
         QVERIFY(std::find(excluded.begin(), excluded.end(), Json(id)) == excluded.end());
 
     // Paged by exclusion alone, the feed walks the whole bank once.
+    // The walk's length follows the bank's size, so a growing bank never cuts it short.
+    constexpr int kPage = 50;
     Json shown = Json::array();
-    for (int guard = 0; guard < 60; ++guard) {
-        const Json next = callRpc(kFeedProcedure, Json{{"p_limit", 10}, {"p_offset", 0}, {"p_exclude_ids", shown.empty() ? Json(nullptr) : shown}});
+    for (int guard = 0; guard <= int(m_all.size()) / kPage + 1; ++guard) {
+        const Json next = callRpc(kFeedProcedure, Json{{"p_limit", kPage}, {"p_offset", 0}, {"p_exclude_ids", shown.empty() ? Json(nullptr) : shown}});
         for (const Json &row : next) {
             QVERIFY(std::find(shown.begin(), shown.end(), row.at("question_id")) == shown.end());
             QCOMPARE(row.at("is_review"), false);
             shown.push_back(row.at("question_id"));
         }
-        if (next.size() < 10)
+        if (next.size() < kPage)
             break;
     }
     QCOMPARE(shown.size(), m_all.size());
