@@ -1,0 +1,644 @@
+#!/usr/bin/env python3
+"""Draws the figures of the OBF and OBI items (seed/question_bank/olympiads/obf.txt and
+obi.txt) from the data their statements give, as SVG files in seed/figures/. The files
+are kept in the repository; run this again after changing an item's data:
+
+    python3 local_backend/tools/obf_obi_figures.py            # every figure
+    python3 local_backend/tools/obf_obi_figures.py obf-foo    # only the named ones
+"""
+
+import math
+import os
+import sys
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seed", "figures")
+INK, GRID, ACCENT, SECOND, WATER, OIL = "#1a1a1a", "#dddddd", "#8b45a3", "#2f6fb0", "#cfe3f5", "#f3dd8a"
+FONT = 'font-family="DejaVu Sans, Arial, sans-serif"'
+
+
+def fmt(v):
+    """A number as the statements write it: decimal comma, no trailing zeros."""
+    if abs(v - round(v)) < 1e-9:
+        return str(int(round(v)))
+    return f"{v:g}".replace(".", ",")
+
+
+class Svg:
+    def __init__(self, width, height):
+        self.width, self.height, self.parts = width, height, []
+        self.rect(0, 0, width, height, "#ffffff")
+
+    def line(self, x1, y1, x2, y2, stroke=INK, width=2, dash=None):
+        extra = f' stroke-dasharray="{dash}"' if dash else ""
+        self.parts.append(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
+
+    def rect(self, x, y, w, h, fill, stroke=None, width=1.5):
+        extra = f' stroke="{stroke}" stroke-width="{width}"' if stroke else ""
+        self.parts.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{w:.1f}" height="{h:.1f}" fill="{fill}"{extra}/>')
+
+    def text(self, x, y, value, size=14, anchor="middle", fill=INK, weight=None, italic=False):
+        extra = f' font-weight="{weight}"' if weight else ""
+        extra += ' font-style="italic"' if italic else ""
+        self.parts.append(f'<text x="{x:.1f}" y="{y:.1f}" font-size="{size}" text-anchor="{anchor}" fill="{fill}"{extra}>{value}</text>')
+
+    def polyline(self, points, stroke=ACCENT, width=2.5, fill="none", dash=None):
+        pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
+        extra = f' stroke-dasharray="{dash}"' if dash else ""
+        self.parts.append(f'<polyline fill="{fill}" stroke="{stroke}" stroke-width="{width}" points="{pts}"{extra}/>')
+
+    def polygon(self, points, fill, stroke=INK, width=2):
+        pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
+        self.parts.append(f'<polygon fill="{fill}" stroke="{stroke}" stroke-width="{width}" points="{pts}"/>')
+
+    def path(self, d, stroke=INK, width=2, fill="none", dash=None):
+        extra = f' stroke-dasharray="{dash}"' if dash else ""
+        self.parts.append(f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
+
+    def circle(self, x, y, r, fill="none", stroke=INK, width=2):
+        self.parts.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"/>')
+
+    def dot(self, x, y, fill=INK, r=3.5):
+        self.parts.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="{fill}"/>')
+
+    def ellipse(self, x, y, rx, ry, stroke=INK, width=1.5, dash=None, fill="none"):
+        extra = f' stroke-dasharray="{dash}"' if dash else ""
+        self.parts.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="{rx}" ry="{ry}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
+
+    def arrow(self, x1, y1, x2, y2, stroke=INK, width=2, head=10):
+        self.line(x1, y1, x2, y2, stroke, width)
+        a = math.atan2(y2 - y1, x2 - x1)
+        p1 = (x2 - head * math.cos(a - 0.4), y2 - head * math.sin(a - 0.4))
+        p2 = (x2 - head * math.cos(a + 0.4), y2 - head * math.sin(a + 0.4))
+        self.polygon([(x2, y2), p1, p2], stroke, stroke, 1)
+
+    def dimension(self, x1, y1, x2, y2, label, offset=(0, -8), size=14, anchor="middle"):
+        """A measure: a line with heads at both ends and its value beside it."""
+        self.arrow((x1 + x2) / 2, (y1 + y2) / 2, x1, y1, INK, 1.2, 8)
+        self.arrow((x1 + x2) / 2, (y1 + y2) / 2, x2, y2, INK, 1.2, 8)
+        self.text((x1 + x2) / 2 + offset[0], (y1 + y2) / 2 + offset[1], label, size, anchor)
+
+    def arc(self, cx, cy, r, a1, a2, stroke=INK, width=1.5):
+        """An arc of radius r from angle a1 to a2 (degrees, counterclockwise on the page)."""
+        x1, y1 = cx + r * math.cos(math.radians(a1)), cy - r * math.sin(math.radians(a1))
+        x2, y2 = cx + r * math.cos(math.radians(a2)), cy - r * math.sin(math.radians(a2))
+        large = 1 if abs(a2 - a1) > 180 else 0
+        self.path(f"M {x1:.1f} {y1:.1f} A {r} {r} 0 {large} 0 {x2:.1f} {y2:.1f}", stroke, width)
+
+    # Circuit parts between two points on one horizontal or vertical wire.
+    def resistor(self, x1, y1, x2, y2, label, label_side=1, zig=6):
+        length = math.hypot(x2 - x1, y2 - y1)
+        ux, uy = (x2 - x1) / length, (y2 - y1) / length
+        nx, ny = -uy, ux
+        body = min(60.0, length * 0.6)
+        a = (length - body) / 2
+        sx, sy = x1 + ux * a, y1 + uy * a
+        self.line(x1, y1, sx, sy)
+        pts = [(sx, sy)]
+        for i in range(1, zig * 2):
+            t = a + body * i / (zig * 2)
+            s = 9 if i % 2 else -9
+            pts.append((x1 + ux * t + nx * s, y1 + uy * t + ny * s))
+        ex, ey = x1 + ux * (a + body), y1 + uy * (a + body)
+        pts.append((ex, ey))
+        self.polyline(pts, ACCENT, 2.5)
+        self.line(ex, ey, x2, y2)
+        mx, my = (x1 + x2) / 2, (y1 + y2) / 2
+        if abs(uy) < 0.5:   # horizontal
+            self.text(mx, my - 16 if label_side > 0 else my + 28, label)
+        else:
+            self.text(mx + 16 if label_side > 0 else mx - 16, my + 5, label, anchor="start" if label_side > 0 else "end")
+
+    def battery(self, x1, y1, x2, y2, label, label_side=1):
+        """A cell whose positive (long) plate faces (x2, y2)."""
+        length = math.hypot(x2 - x1, y2 - y1)
+        ux, uy = (x2 - x1) / length, (y2 - y1) / length
+        nx, ny = -uy, ux
+        m = length / 2
+        neg = (x1 + ux * (m - 6), y1 + uy * (m - 6))
+        pos = (x1 + ux * (m + 6), y1 + uy * (m + 6))
+        self.line(x1, y1, *neg)
+        self.line(*pos, x2, y2)
+        self.line(neg[0] - nx * 10, neg[1] - ny * 10, neg[0] + nx * 10, neg[1] + ny * 10, INK, 6)
+        self.line(pos[0] - nx * 22, pos[1] - ny * 22, pos[0] + nx * 22, pos[1] + ny * 22, INK, 3)
+        mx, my = (x1 + x2) / 2, (y1 + y2) / 2
+        if abs(uy) < 0.5:
+            self.text(pos[0] + ux * 10, pos[1] - 26, "+", 15)
+            self.text(mx, my + 42 if label_side > 0 else my - 30, label)
+        else:
+            self.text(pos[0] + (28 if label_side > 0 else -28), pos[1] + uy * 4 + 5, "+", 15)
+            self.text(mx - 30 if label_side > 0 else mx + 30, my + 5, label, anchor="end" if label_side > 0 else "start")
+
+    def capacitor(self, x1, y1, x2, y2, label, label_side=1):
+        length = math.hypot(x2 - x1, y2 - y1)
+        ux, uy = (x2 - x1) / length, (y2 - y1) / length
+        nx, ny = -uy, ux
+        m = length / 2
+        a = (x1 + ux * (m - 6), y1 + uy * (m - 6))
+        b = (x1 + ux * (m + 6), y1 + uy * (m + 6))
+        self.line(x1, y1, *a)
+        self.line(*b, x2, y2)
+        for p in (a, b):
+            self.line(p[0] - nx * 16, p[1] - ny * 16, p[0] + nx * 16, p[1] + ny * 16, ACCENT, 3)
+        mx, my = (x1 + x2) / 2, (y1 + y2) / 2
+        if abs(uy) < 0.5:
+            self.text(mx, my - 24 if label_side > 0 else my + 36, label)
+        else:
+            self.text(mx + 24 if label_side > 0 else mx - 24, my + 5, label, anchor="start" if label_side > 0 else "end")
+
+    def meter(self, x, y, letter, r=13):
+        self.circle(x, y, r, "#ffffff")
+        self.text(x, y + 5, letter, 15, weight="bold")
+
+    def save(self, name):
+        body = "\n".join(self.parts)
+        svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" height="{self.height}" '
+               f'viewBox="0 0 {self.width} {self.height}" {FONT}>\n{body}\n</svg>\n')
+        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(svg)
+
+
+class Graph:
+    """Axes with a scale: data coordinates mapped onto a box of the page."""
+
+    def __init__(self, svg, box, xr, yr, xticks, yticks, xlabel, ylabel, grid=True, ymin_label=True):
+        self.svg, (self.x0, self.y0, self.x1, self.y1) = svg, box  # left, bottom, right, top
+        self.xr, self.yr = xr, yr
+        s = svg
+        s.arrow(self.x0, self.y0, self.x1 + 18, self.y0, INK, 2)
+        s.arrow(self.x0, self.y0, self.x0, self.y1 - 18, INK, 2)
+        for t in xticks:
+            X = self.X(t)
+            s.line(X, self.y0, X, self.y0 + 5)
+            s.text(X, self.y0 + 21, fmt(t), 13)
+            if grid and t != xr[0]:
+                s.line(X, self.y0, X, self.y1, GRID, 1)
+        for t in yticks:
+            Y = self.Y(t)
+            s.line(self.x0 - 5, Y, self.x0, Y)
+            if t != yr[0] or ymin_label:
+                s.text(self.x0 - 9, Y + 5, fmt(t), 13, "end")
+            if grid and t != yr[0]:
+                s.line(self.x0, Y, self.x1, Y, GRID, 1)
+        s.text(self.x1 + 14, self.y0 + 38, xlabel, 14, "end")
+        s.text(self.x0 + 8, self.y1 - 22, ylabel, 14, "start")
+
+    def X(self, v):
+        return self.x0 + (v - self.xr[0]) / (self.xr[1] - self.xr[0]) * (self.x1 - self.x0)
+
+    def Y(self, v):
+        return self.y0 - (v - self.yr[0]) / (self.yr[1] - self.yr[0]) * (self.y0 - self.y1)
+
+    def P(self, x, y):
+        return (self.X(x), self.Y(y))
+
+    def curve(self, points, stroke=ACCENT, width=2.5, dash=None):
+        self.svg.polyline([self.P(x, y) for x, y in points], stroke, width, dash=dash)
+
+
+FIGURES = {}
+
+
+def figure(fn):
+    FIGURES[fn.__name__.replace("_", "-")] = fn
+    return fn
+
+
+def incline(s, x0, y0, length, deg, fill="#f4f4f4"):
+    """A ramp rising to the left from its right foot (x0, y0); returns its top corner."""
+    a = math.radians(deg)
+    top = (x0 - length * math.cos(a), y0 - length * math.sin(a))
+    s.polygon([(x0, y0), (top[0], y0), top], fill)
+    return top
+
+
+def block_on_slope(s, cx, cy, deg, w, h, label, fill="#e7d9ef", downhill=1):
+    """A block whose bottom centre sits at (cx, cy) on a slope of deg, tilted with it."""
+    a = math.radians(deg) * downhill
+    ux, uy = math.cos(a), math.sin(a)      # along the slope, down to the right when downhill=1
+    nx, ny = math.sin(a), -math.cos(a)     # outward normal (up)
+    c = [(cx - ux * w / 2, cy - uy * w / 2), (cx + ux * w / 2, cy + uy * w / 2)]
+    pts = [c[0], c[1], (c[1][0] + nx * h, c[1][1] + ny * h), (c[0][0] + nx * h, c[0][1] + ny * h)]
+    s.polygon(pts, fill)
+    s.text(cx + nx * h / 2, cy + ny * h / 2 + 5, label, 14)
+
+
+# ---------------------------------------------------------------- OBF figures
+
+@figure
+def obf_grafico_onibus_freando(name):
+    s = Svg(440, 300)
+    g = Graph(s, (70, 250, 400, 50), (0, 16), (0, 18), [0, 5, 10, 15], [0, 5, 10, 15], "t (s)", "v (m/s)")
+    g.curve([(0, 15), (10, 15), (15, 0)])
+    s.save(name)
+
+
+@figure
+def obf_prensa_hidraulica_4_e_20_cm(name):
+    s = Svg(460, 300)
+    # the liquid: a narrow column, a wide one and the pipe under them
+    s.polygon([(70, 110), (100, 110), (100, 230), (300, 230), (300, 150), (420, 150), (420, 260), (70, 260)], "#cfe3f5")
+    s.polyline([(70, 80), (70, 260), (420, 260), (420, 110)], INK, 2)
+    s.polyline([(100, 80), (100, 230), (300, 230), (300, 110)], INK, 2)
+    s.rect(70, 100, 30, 10, "#9a9a9a", INK)          # small piston
+    s.rect(300, 140, 120, 10, "#9a9a9a", INK)        # large piston
+    s.rect(320, 100, 80, 40, "#e7d9ef", INK)         # the car on its platform
+    s.text(360, 126, "1200 kg", 14)
+    s.arrow(85, 40, 85, 96, ACCENT, 2.5)
+    s.text(100, 52, "F", 16, "start", italic=True)
+    s.dimension(70, 282, 100, 282, "", (0, 0))
+    s.text(85, 298, "4 cm", 13)
+    s.dimension(300, 282, 420, 282, "", (0, 0))
+    s.text(360, 298, "20 cm", 13)
+    s.save(name)
+
+
+@figure
+def obf_amperimetro_no_ramo_de_8_ohms(name):
+    s = Svg(500, 280)
+    s.battery(90, 220, 90, 60, "12 V")
+    s.resistor(90, 60, 230, 60, "2 Ω")
+    s.dot(230, 60)
+    s.dot(450, 60)
+    s.line(230, 60, 280, 60)
+    s.meter(295, 60, "A")
+    s.line(308, 60, 320, 60)
+    s.resistor(320, 60, 450, 60, "8 Ω")
+    s.line(230, 60, 230, 150)
+    s.line(450, 60, 450, 150)
+    s.resistor(230, 150, 450, 150, "8 Ω")
+    s.line(450, 150, 450, 220)
+    s.line(90, 220, 450, 220)
+    s.save(name)
+
+
+@figure
+def obf_dois_espelhos_a_60_graus(name):
+    s = Svg(400, 300)
+    vx, vy = 80, 250
+    for deg in (0, 60):
+        a = math.radians(deg)
+        ex, ey = vx + 250 * math.cos(a), vy - 250 * math.sin(a)
+        s.line(vx, vy, ex, ey, SECOND, 4)
+        for i in range(1, 15):  # hatching behind the mirror
+            t = i / 15
+            px, py = vx + (ex - vx) * t, vy + (ey - vy) * t
+            nx, ny = (math.sin(a), math.cos(a)) if deg == 0 else (-math.sin(a), -math.cos(a))
+            nx, ny = (0, 1) if deg == 0 else (-math.sin(a) * 1, -math.cos(a) * 1)
+            s.line(px, py, px + nx * 8 + 6 * math.cos(a), py + ny * 8 - 6 * math.sin(a), "#888888", 1)
+    s.arc(vx, vy, 45, 0, 60)
+    s.text(vx + 58, vy - 18, "60°", 15, "start")
+    cx, cy = vx + 170 * math.cos(math.radians(30)), vy - 170 * math.sin(math.radians(30))
+    s.dot(cx, cy, "#e98a2c", 7)
+    s.text(cx + 12, cy + 5, "vela", 14, "start")
+    s.text(vx + 250, vy + 22, "espelho", 13, "end")
+    s.text(vx + 125 + 14, vy - 230, "espelho", 13, "start")
+    s.save(name)
+
+
+@figure
+def obf_talha_com_duas_polias_moveis(name):
+    s = Svg(380, 420)
+    s.rect(20, 20, 340, 14, "#bbbbbb", INK)
+    # fixed pulley at the ceiling, on the right
+    fx, fy, r = 280, 70, 22
+    s.line(fx, 34, fx, fy)
+    s.circle(fx, fy, r, "#f1e8f5")
+    s.dot(fx, fy)
+    # upper movable pulley P1, rope: ceiling (x=130) down, under P1, up over the fixed pulley
+    p1x, p1y = 150, 180
+    s.line(p1x - r, 34, p1x - r, p1y)
+    s.line(p1x + r, p1y, fx - r, fy)
+    s.circle(p1x, p1y, r, "#f1e8f5")
+    s.dot(p1x, p1y)
+    s.line(fx + r, fy, fx + r, 330)  # the operator's end
+    s.arrow(fx + r, 300, fx + r, 345, ACCENT, 2.5)
+    s.text(fx + r + 12, 340, "F", 16, "start", italic=True)
+    # lower movable pulley P2: rope from the ceiling (x=90), under P2, up to P1's axle
+    p2x, p2y = 110, 290
+    s.line(p1x, p1y, p1x, p1y + 30)
+    s.line(p2x - r, 34, p2x - r, p2y)
+    s.line(p2x + r, p2y, p2x + r, p1y + 30)
+    s.line(p2x + r, p1y + 30, p1x, p1y + 30)
+    s.circle(p2x, p2y, r, "#f1e8f5")
+    s.dot(p2x, p2y)
+    s.line(p2x, p2y, p2x, 340)
+    s.rect(p2x - 40, 340, 80, 50, "#e7d9ef", INK)
+    s.text(p2x, 370, "80 kg", 14)
+    s.text(fx - 30, fy + 5, "fixa", 13, "end")
+    s.text(p1x + 32, p1y + 5, "móvel", 13, "start")
+    s.text(p2x + 32, p2y + 18, "móvel", 13, "start")
+    s.save(name)
+
+
+@figure
+def obf_rampa_de_30_graus_com_polia(name):
+    s = Svg(480, 300)
+    foot = (80, 250)
+    # ramp rising to the right
+    a = math.radians(30)
+    top = (foot[0] + 300 * math.cos(a), foot[1] - 300 * math.sin(a))
+    s.polygon([foot, (top[0], foot[1]), top], "#f4f4f4")
+    s.rect(top[0], top[1], 14, foot[1] - top[1], "#f4f4f4", INK)
+    # block A on the ramp, pulley at the top corner
+    bx, by = foot[0] + 170 * math.cos(a), foot[1] - 170 * math.sin(a)
+    block_on_slope(s, bx, by, 30, 56, 36, "A", downhill=-1)
+    px, py, r = top[0] + 12, top[1] - 14, 14
+    s.circle(px, py, r, "#f1e8f5")
+    s.dot(px, py)
+    nx, ny = -math.sin(a), -math.cos(a)
+    s.line(bx + 28 * math.cos(a) + nx * 18, by - 28 * math.sin(a) + ny * 18, px - r * math.sin(a), py - r * math.cos(a))
+    s.line(px + r, py, px + r, 190)
+    s.rect(px + r - 24, 190, 48, 44, "#e7d9ef", INK)
+    s.text(px + r, 217, "B", 14)
+    s.arc(foot[0], foot[1], 55, 0, 30)
+    s.text(foot[0] + 64, foot[1] - 10, "30°", 14, "start")
+    s.text(60, 40, "A: 4 kg", 14, "start")
+    s.text(60, 62, "B: 6 kg", 14, "start")
+    s.text(60, 84, "sem atrito", 14, "start")
+    s.save(name)
+
+
+@figure
+def obf_grafico_forca_posicao_6m(name):
+    s = Svg(440, 300)
+    g = Graph(s, (70, 250, 400, 60), (0, 7), (0, 25), [0, 1, 2, 3, 4, 5, 6], [0, 10, 20], "x (m)", "F (N)")
+    g.curve([(0, 0), (2, 20), (5, 20), (6, 0)])
+    s.save(name)
+
+
+@figure
+def obf_espelho_concavo_foco_20_cm(name):
+    s = Svg(520, 260)
+    ax = 140            # the optical axis
+    vx = 460            # the mirror's vertex; 1 cm = 8 px
+    k = 8
+    s.line(20, ax, 490, ax, "#777777", 1.2)
+    R = 40 * k
+    cx = vx - R
+    # the concave mirror: an arc of the circle of centre C through the vertex
+    h = 100
+    ang = math.degrees(math.asin(h / R))
+    s.arc(cx, ax, R, -ang, ang, SECOND, 4)
+    for i in range(-5, 6):
+        yy = ax + i * 18
+        xx = cx + math.sqrt(R * R - (yy - ax) ** 2)
+        s.line(xx, yy, xx + 8, yy - 6, "#888888", 1)
+    for label, d in (("C", 40), ("F", 20)):
+        x = vx - d * k
+        s.line(x, ax - 5, x, ax + 5, INK, 2)
+        s.text(x, ax + 22, label, 14, weight="bold")
+    ox = vx - 30 * k
+    s.arrow(ox, ax, ox, ax - 4 * k * 1.6, ACCENT, 3)
+    s.text(ox - 8, ax - 32, "4 cm", 13, "end")
+    s.dimension(ox, ax + 50, vx, ax + 50, "30 cm", (0, -6))
+    s.dimension(vx - 20 * k, ax + 85, vx, ax + 85, "f = 20 cm", (0, -6))
+    s.save(name)
+
+
+@figure
+def obf_grafico_temperatura_por_calor_a_e_b(name):
+    s = Svg(450, 310)
+    g = Graph(s, (70, 260, 400, 50), (0, 1300), (0, 90), [0, 400, 800, 1200], [0, 20, 40, 60, 80], "Q (cal)", "T (°C)")
+    g.curve([(0, 20), (1200, 80)])
+    g.curve([(0, 20), (1200, 40)], SECOND)
+    s.text(g.X(1200) + 6, g.Y(80) + 4, "A", 15, "start", weight="bold")
+    s.text(g.X(1200) + 6, g.Y(40) + 4, "B", 15, "start", SECOND, weight="bold")
+    s.save(name)
+
+
+@figure
+def obf_tubo_em_u_oleo_e_agua(name):
+    s = Svg(420, 330)
+    L, R, w, bottom = 100, 280, 40, 290   # left and right columns (their left walls), width
+    k = 12  # px per cm
+    sep = 200                              # level of the oil-water interface (left column)
+    oil_top = sep - 12.5 * k
+    water_top = sep - 10 * k
+    s.polygon([(L, sep), (L + w, sep), (L + w, bottom - w), (R, bottom - w), (R, water_top),
+               (R + w, water_top), (R + w, bottom), (L, bottom)], WATER, "none", 0)
+    s.rect(L, oil_top, w, sep - oil_top, OIL)
+    s.polyline([(L, 30), (L, bottom), (R + w, bottom), (R + w, 30)], INK, 2.5)
+    s.polyline([(L + w, 30), (L + w, bottom - w), (R, bottom - w), (R, 30)], INK, 2.5)
+    s.line(L - 30, sep, R + w + 30, sep, "#777777", 1.2, "6 4")
+    s.dimension(L - 18, oil_top, L - 18, sep, "12,5 cm", (-6, 5), 13, "end")
+    s.dimension(R + w + 18, water_top, R + w + 18, sep, "10 cm", (8, 5), 13, "start")
+    s.text(L + w / 2, oil_top - 8, "óleo", 13)
+    s.text(R + w / 2, water_top - 8, "água", 13)
+    s.save(name)
+
+
+@figure
+def obf_onda_na_corda_120_cm(name):
+    s = Svg(500, 250)
+    x0, x1, y0, k = 50, 470, 100, 3.2       # the axis y = 0 at y0; 1 cm = k px on both axes
+    s.arrow(x0, y0, x1 + 15, y0)
+    s.arrow(x0, 175, x0, 25)
+    s.line(x0, y0 + 63, x0 + 120 * k, y0 + 63, INK, 1.5)
+    for t in range(0, 121, 20):
+        X = x0 + t * k
+        s.line(X, y0 - 4, X, y0 + 4)
+        s.line(X, y0 + 60, X, y0 + 66, INK, 1.5)
+        s.text(X, y0 + 82, fmt(t), 13)
+    for t in (-5, 5):
+        Y = y0 - t * k * 3
+        s.line(x0 - 5, Y, x0, Y)
+        s.text(x0 - 9, Y + 5, fmt(t), 13, "end")
+        s.line(x0, Y, x0 + 120 * k, Y, GRID, 1, "4 4")
+    s.text(x1 + 14, y0 - 12, "x (cm)", 14, "end")
+    s.text(x0 + 8, 22, "y (cm)", 14, "start")
+    s.polyline([(x0 + x / 4 * k, y0 - 3 * k * 5 * math.sin(2 * math.pi * (x / 4) / 40)) for x in range(0, 481)])
+    s.text(470, 24, "(escala vertical ampliada)", 12, "end", fill="#555555")
+    s.save(name)
+
+
+@figure
+def obf_grafico_pv_reta_de_a_a_b(name):
+    s = Svg(440, 300)
+    g = Graph(s, (70, 250, 400, 50), (0, 7), (0, 3.5), [0, 1, 2, 3, 4, 5, 6], [0, 1, 2, 3], "V (L)", "p (10⁵ Pa)")
+    g.curve([(2, 1), (6, 3)])
+    for (x, y, n) in ((2, 1, "A"), (6, 3, "B")):
+        s.dot(*g.P(x, y), ACCENT, 5)
+        s.text(g.X(x) - 10, g.Y(y) - 8, n, 15, "end", weight="bold")
+    s.save(name)
+
+
+@figure
+def obf_capacitores_6_2_e_4_uf(name):
+    s = Svg(470, 280)
+    s.battery(60, 220, 60, 60, "12 V")
+    s.capacitor(60, 60, 220, 60, "6 μF")
+    s.dot(220, 60)
+    s.dot(420, 60)
+    s.capacitor(220, 60, 420, 60, "2 μF")
+    s.line(220, 60, 220, 150)
+    s.line(420, 60, 420, 150)
+    s.capacitor(220, 150, 420, 150, "4 μF")
+    s.line(420, 150, 420, 220)
+    s.line(60, 220, 420, 220)
+    s.save(name)
+
+
+@figure
+def obf_barra_nos_trilhos_com_resistor(name):
+    s = Svg(500, 280)
+    top, bot = 70, 210
+    s.line(60, top, 470, top, INK, 3)
+    s.line(60, bot, 470, bot, INK, 3)
+    s.resistor(60, top, 60, bot, "2 Ω", -1)
+    for x in list(range(110, 260, 45)) + [440]:
+        for y in range(95, 200, 35):
+            s.dot(x, y, "#777777", 2.5)
+            s.circle(x, y, 6, "none", "#777777", 1)
+    s.rect(330, top - 12, 12, bot - top + 24, "#c9a227", INK)
+    s.arrow(346, 140, 410, 140, ACCENT, 3)
+    s.text(378, 130, "v = 4 m/s", 13)
+    s.dimension(310, top, 310, bot, "", (0, 0))
+    s.text(302, 178, "0,5 m", 13, "end")
+    s.text(120, 40, "B = 0,8 T, saindo do plano da página", 14, "start")
+    s.save(name)
+
+
+@figure
+def obf_dupla_fenda_e_anteparo(name):
+    s = Svg(520, 280)
+    s.text(40, 145, "luz", 14, "start")
+    for y in (110, 140, 170):
+        s.arrow(70, y, 140, y, "#e98a2c", 2)
+    # the barrier with two slits at y = 125 and 155
+    s.line(160, 30, 160, 120, INK, 5)
+    s.line(160, 130, 160, 150, INK, 5)
+    s.line(160, 160, 160, 250, INK, 5)
+    s.dimension(180, 125, 180, 155, "", (0, 0))
+    s.text(188, 145, "d = 0,3 mm", 13, "start")
+    # the screen and its fringes
+    s.rect(440, 30, 10, 220, "#eeeeee", INK)
+    for i in range(-4, 5):
+        s.rect(452, 140 + i * 24 - 6, 30, 12, "#e98a2c" if i else "#c0562f", "none")
+    s.text(488, 145, "0", 12, "start")
+    s.dimension(160, 265, 440, 265, "L = 2 m", (0, -8))
+    s.text(300, 60, "λ = 600 nm", 14)
+    s.text(445, 22, "anteparo", 13)
+    s.save(name)
+
+
+@figure
+def obf_duas_lentes_10_e_15_cm(name):
+    s = Svg(540, 240)
+    ax, k = 130, 6   # axis height, px per cm
+    x_obj = 50
+    x1 = x_obj + 15 * k
+    x2 = x1 + 40 * k
+    s.line(20, ax, 520, ax, "#777777", 1.2)
+    for x, f, lab in ((x1, 10, "L₁"), (x2, 15, "L₂")):
+        s.arrow(x, ax, x, ax - 80, SECOND, 3)
+        s.arrow(x, ax, x, ax + 80, SECOND, 3)
+        s.text(x, ax - 92, lab, 15, weight="bold")
+        for sgn in (-1, 1):
+            s.line(x + sgn * f * k, ax - 4, x + sgn * f * k, ax + 4)
+        s.text(x + f * k, ax + 20, "F", 12)
+        s.text(x - f * k, ax + 20, "F", 12)
+    s.text(x1 + 14, ax + 100, "f₁ = 10 cm", 13, "start")
+    s.text(x2 + 14, ax + 100, "f₂ = 15 cm", 13, "start")
+    s.arrow(x_obj, ax, x_obj, ax - 30, ACCENT, 3)
+    s.dimension(x_obj, ax + 45, x1, ax + 45, "15 cm", (0, -6))
+    s.dimension(x1, ax + 62, x2, ax + 62, "40 cm", (0, -6))
+    s.save(name)
+
+
+@figure
+def obf_duas_baterias_e_tres_resistores(name):
+    s = Svg(480, 320)
+    xl, xm, xr, top, bot = 70, 240, 410, 50, 270
+    s.line(xl, top, xr, top)
+    s.line(xl, bot, xr, bot)
+    s.dot(xm, top)
+    s.dot(xm, bot)
+    s.battery(xl, bot, xl, 170, "12 V")
+    s.resistor(xl, 170, xl, top, "2 Ω")
+    s.resistor(xm, top, xm, bot, "4 Ω")
+    s.battery(xr, bot, xr, 170, "6 V", -1)
+    s.resistor(xr, 170, xr, top, "2 Ω", -1)
+    s.save(name)
+
+
+@figure
+def obf_pendulo_conico_37_graus(name):
+    s = Svg(380, 330)
+    s.rect(90, 20, 200, 12, "#bbbbbb", INK)
+    px, py = 190, 32
+    L = 230
+    a = math.radians(37)
+    bx, by = px + L * math.sin(a), py + L * math.cos(a)
+    r = L * math.sin(a)
+    s.ellipse(px, by, r, 28, "#777777", 1.5, "6 4")
+    s.line(px, py, px, by + 40, "#777777", 1.2, "5 4")
+    s.line(px, py, bx, by, INK, 2)
+    s.circle(bx, by, 11, "#e7d9ef")
+    s.arc(px, py, 55, -90, -53)
+    s.text(px + 20, py + 75, "37°", 14, "start")
+    s.text((px + bx) / 2 + 12, (py + by) / 2, "0,5 m", 13, "start")
+    s.save(name)
+
+
+@figure
+def obf_pendulo_balistico_20_cm(name):
+    s = Svg(460, 320)
+    s.rect(140, 20, 260, 12, "#bbbbbb", INK)
+    top = 32
+    s.line(230, top, 230, 200)
+    s.line(310, top, 310, 200)
+    s.rect(220, 200, 100, 60, "#e7d9ef", INK)
+    s.text(270, 236, "1,98 kg", 13)
+    # raised position, the strings swung to the right
+    a = math.radians(34)
+    lx, ly = 230 + 168 * math.sin(a), top + 168 * math.cos(a)
+    rx, ry = 310 + 168 * math.sin(a), top + 168 * math.cos(a)
+    s.line(230, top, lx, ly, "#777777", 1.5, "6 4")
+    s.line(310, top, rx, ry, "#777777", 1.5, "6 4")
+    s.rect(lx - 10, ly, 100, 60, "none", "#777777")
+    s.line(330, 260, 440, 260, "#777777", 1, "3 3")
+    s.line(lx + 90, ly + 60, 440, ly + 60, "#777777", 1, "3 3")
+    s.dimension(430, ly + 60, 430, 260, "20 cm", (-6, 5), 13, "end")
+    s.rect(80, 226, 24, 8, "#555555", INK)
+    s.arrow(108, 230, 200, 230, ACCENT, 2.5)
+    s.text(92, 216, "20 g", 13)
+    s.save(name)
+
+
+@figure
+def obf_bloco_na_rampa_e_mola(name):
+    s = Svg(500, 300)
+    foot = (440, 260)
+    top = incline(s, foot[0], foot[1], 420, 30)
+    a = math.radians(30)
+    # the spring along the ramp near its right foot, fixed on a small wall
+    ux, uy = math.cos(a), math.sin(a)          # down the ramp (to the right)
+    nx, ny = math.sin(a), -math.cos(a)
+    wall = (foot[0] - 20 * ux, foot[1] - 20 * uy)
+    s.line(wall[0] + nx * 2, wall[1] + ny * 2, wall[0] + nx * 40, wall[1] + ny * 40, INK, 4)
+    free = (wall[0] - 100 * ux, wall[1] - 100 * uy)
+    pts = []
+    for i in range(0, 21):
+        t = i / 20
+        off = 0 if i in (0, 20) else (8 if i % 2 else -8)
+        pts.append((wall[0] - 100 * ux * t + nx * (20 + off), wall[1] - 100 * uy * t + ny * (20 + off)))
+    s.polyline(pts, SECOND, 2)
+    # the block 1,5 m above the spring's free end (scale 1 m = 140 px along the ramp)
+    start = (free[0] - 210 * ux, free[1] - 210 * uy)
+    block_on_slope(s, start[0] - 20 * ux, start[1] - 20 * uy, 30, 44, 30, "2 kg")
+    s.dimension(start[0] + nx * 55, start[1] + ny * 55, free[0] + nx * 55, free[1] + ny * 55, "1,5 m", (12, -12))
+    s.arc(foot[0], foot[1], 60, 150, 180)
+    s.text(foot[0] - 70, foot[1] - 10, "30°", 14, "end")
+    s.text(wall[0] - 40, wall[1] + 40, "k = 500 N/m", 13, "start")
+    s.save(name)
+
+
+def main(names):
+    todo = names or sorted(FIGURES)
+    for n in todo:
+        FIGURES[n](n)
+        print(n + ".svg")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
