@@ -633,6 +633,128 @@ def obf_bloco_na_rampa_e_mola(name):
     s.save(name)
 
 
+@figure
+def obf_cortica_presa_ao_fundo(name):
+    s = Svg(360, 300)
+    s.rect(40, 60, 280, 220, WATER)
+    s.polyline([(40, 30), (40, 280), (320, 280), (320, 30)], INK, 3)
+    s.rect(130, 110, 100, 70, "#d9b38c", INK)
+    s.text(180, 140, "cortiça", 13)
+    s.text(180, 160, "2000 cm³", 13)
+    s.line(180, 180, 180, 280, INK, 2)
+    s.text(190, 240, "fio", 13, "start")
+    s.text(60, 52, "água", 13, "start")
+    s.save(name)
+
+
+@figure
+def obf_cilindro_com_embolo_de_10_kg(name):
+    s = Svg(360, 340)
+    k = 5  # px per cm of height
+    bottom, x0, x1 = 300, 110, 250
+    piston = bottom - 30 * k
+    s.rect(x0, piston, x1 - x0, 30 * k, "#eef4fb")
+    s.polyline([(x0, 40), (x0, bottom), (x1, bottom), (x1, 40)], INK, 3)
+    s.rect(x0 + 2, piston - 22, x1 - x0 - 4, 22, "#9a9a9a", INK)
+    s.text((x0 + x1) / 2, piston - 6, "10 kg", 13, fill="#ffffff")
+    s.text((x0 + x1) / 2, bottom - 70, "gás", 15)
+    s.text((x0 + x1) / 2, bottom - 50, "300 K", 13)
+    s.dimension(x1 + 25, piston, x1 + 25, bottom, "30 cm", (8, 5), 13, "start")
+    s.dimension(x0, bottom + 20, x1, bottom + 20, "A = 50 cm²", (0, 16), 13)
+    s.text(30, 30, "p₀ = 1,0 · 10⁵ Pa", 13, "start")
+    s.save(name)
+
+
+@figure
+def obf_grafico_posicao_ciclista_3h(name):
+    s = Svg(450, 300)
+    g = Graph(s, (70, 250, 400, 50), (0, 3.3), (0, 25), [0, 0.5, 1, 1.5, 2, 2.5, 3], [0, 5, 10, 15, 20], "t (h)", "d (km)")
+    g.curve([(0, 0), (1, 20), (1.5, 20), (3, 0)])
+    s.save(name)
+
+
+def table(s, x, y, widths, rows, height=32, header_fill="#efe6f4"):
+    """A table with a header row; each cell's text centred."""
+    for r, row in enumerate(rows):
+        cx = x
+        for c, cell in enumerate(row):
+            s.rect(cx, y + r * height, widths[c], height, header_fill if r == 0 else "#ffffff", INK, 1.2)
+            s.text(cx + widths[c] / 2, y + r * height + height / 2 + 5, cell, 14, weight="bold" if r == 0 else None)
+            cx += widths[c]
+
+
+@figure
+def obf_tabela_proveta_e_pedra(name):
+    s = Svg(460, 170)
+    table(s, 20, 20, [300, 120], [["Medida", "Valor"],
+                                  ["massa da pedra (balança)", "48,6 g"],
+                                  ["água na proveta, sem a pedra", "50 mL"],
+                                  ["água na proveta, com a pedra", "68 mL"]])
+    s.save(name)
+
+
+@figure
+def obf_chute_contra_o_muro(name):
+    s = Svg(500, 280)
+    k = 16  # px per m
+    x0, y0 = 50, 240
+    s.line(20, y0, 480, y0, INK, 2)
+    wx = x0 + 24 * k
+    s.rect(wx, 40, 18, y0 - 40, "#d8d8d8", INK)
+    pts = []
+    t = 0
+    while t <= 1.5 + 1e-9:
+        pts.append((x0 + 16 * t * k, y0 - (12 * t - 5 * t * t) * k))
+        t += 0.05
+    s.polyline(pts, ACCENT, 2, dash="6 4")
+    s.arrow(x0, y0, x0 + 80 * 0.8, y0 - 80 * 0.6, SECOND, 2.5)
+    s.text(x0 + 74, y0 - 56, "20 m/s", 13, "start")
+    s.arc(x0, y0, 34, 0, 37)
+    s.text(x0 + 40, y0 - 8, "37°", 13, "start")
+    s.circle(x0, y0 - 7, 7, "#ffffff")
+    s.dimension(x0, y0 + 20, wx, y0 + 20, "24 m", (0, 16))
+    s.text(wx + 24, 60, "muro", 13, "start")
+    s.save(name)
+
+
+@figure
+def obf_circuito_rc_com_chave(name):
+    s = Svg(460, 260)
+    s.battery(80, 210, 80, 60, "12 V")
+    s.line(80, 60, 150, 60)
+    # the switch S, open
+    s.dot(150, 60)
+    s.line(150, 60, 192, 40, INK, 2.5)
+    s.dot(200, 60)
+    s.text(175, 30, "S", 15, weight="bold")
+    s.resistor(200, 60, 380, 60, "6 kΩ")
+    s.capacitor(380, 60, 380, 210, "50 μF")
+    s.line(80, 210, 380, 210)
+    s.save(name)
+
+
+@figure
+def obf_prisma_de_45_graus(name):
+    s = Svg(420, 320)
+    A, B, C = (80, 280), (300, 280), (80, 60)   # right angle at A; hypotenuse B-C
+    s.polygon([A, B, C], "#e3f0f7", INK, 2)
+    s.text(95, 270, "90°", 12, "start")
+    s.text(285, 268, "45°", 12, "end")
+    s.text(92, 95, "45°", 12, "start")
+    # the ray enters the vertical face A-C perpendicularly at y = 200
+    y = 200
+    hit = (y + 20, y)           # on the hypotenuse x = y + 20
+    s.arrow(10, y, 80, y, "#c0562f", 2.5)
+    s.line(80, y, hit[0], hit[1], "#c0562f", 2.5)
+    s.arrow(hit[0], hit[1], hit[0], 300, "#c0562f", 2.5)
+    # normal to the hypotenuse at the hit point
+    s.line(hit[0] - 50, hit[1] + 50, hit[0] + 50, hit[1] - 50, "#777777", 1.2, "5 4")
+    s.text(320, 150, "n = 1,5", 14, "start")
+    s.text(200, 140, "hipotenusa", 12, "start", "#555555")
+    s.text(hit[0] + 54, hit[1] - 44, "normal", 11, "start", "#777777")
+    s.save(name)
+
+
 def main(names):
     todo = names or sorted(FIGURES)
     for n in todo:
