@@ -755,6 +755,137 @@ def obf_prisma_de_45_graus(name):
     s.save(name)
 
 
+def lamp(s, x, y, label, r=15, label_dx=0, label_dy=-24):
+    s.circle(x, y, r, "#fff7d6")
+    d = r * 0.7
+    s.line(x - d, y - d, x + d, y + d, INK, 1.5)
+    s.line(x - d, y + d, x + d, y - d, INK, 1.5)
+    s.text(x + label_dx, y + label_dy, label, 14)
+
+
+@figure
+def obf_tres_lampadas_iguais(name):
+    s = Svg(470, 280)
+    s.battery(80, 220, 80, 60, "U")
+    s.line(80, 60, 145, 60)
+    lamp(s, 160, 60, "L₁")
+    s.line(175, 60, 250, 60)
+    s.dot(250, 60)
+    s.dot(420, 60)
+    s.line(250, 60, 320, 60)
+    lamp(s, 335, 60, "L₂")
+    s.line(350, 60, 420, 60)
+    s.line(250, 60, 250, 150)
+    s.line(420, 60, 420, 150)
+    s.line(250, 150, 320, 150)
+    lamp(s, 335, 150, "L₃")
+    s.line(350, 150, 420, 150)
+    s.line(420, 150, 420, 220)
+    s.line(80, 220, 420, 220)
+    s.save(name)
+
+
+@figure
+def obf_dois_fios_10_e_30_A(name):
+    s = Svg(460, 200)
+    y = 100
+    x1, x2 = 110, 350   # 20 cm = 240 px
+    s.line(40, y, 420, y, "#777777", 1.2, "5 4")
+    for x, lab in ((x1, "10 A"), (x2, "30 A")):
+        s.circle(x, y, 16, "#f1e8f5")
+        s.dot(x, y, INK, 4)
+        s.text(x, y - 26, lab, 14)
+    s.dimension(x1, y + 45, x2, y + 45, "20 cm", (0, -8))
+    s.text(230, 180, "correntes saindo do plano da página", 13, fill="#555555")
+    s.save(name)
+
+
+@figure
+def obf_voltimetro_de_10_kohm(name):
+    s = Svg(470, 290)
+    s.battery(80, 220, 80, 60, "12 V")
+    s.resistor(80, 60, 250, 60, "10 kΩ")
+    s.resistor(250, 60, 420, 60, "10 kΩ")
+    s.dot(250, 60)
+    s.dot(420, 60)
+    s.line(420, 60, 420, 220)
+    s.line(80, 220, 420, 220)
+    # the voltmeter across the second resistor
+    s.line(250, 60, 250, 140)
+    s.line(250, 140, 320, 140)
+    s.meter(335, 140, "V", 15)
+    s.line(350, 140, 420, 140)
+    s.dot(420, 140)
+    s.text(335, 178, "10 kΩ (interna)", 12)
+    s.save(name)
+
+
+@figure
+def obf_tabela_pendulo_tres_comprimentos(name):
+    s = Svg(440, 170)
+    table(s, 20, 20, [200, 200], [["comprimento do fio", "tempo de 10 oscilações"],
+                                  ["0,25 m", "9,9 s"],
+                                  ["0,50 m", "14,0 s"],
+                                  ["1,00 m", "19,9 s"]])
+    s.save(name)
+
+
+@figure
+def obf_colisao_de_dois_discos(name):
+    s = Svg(520, 300)
+    y = 170
+    s.circle(70, y, 20, "#e7d9ef")
+    s.text(70, y + 5, "A", 14, weight="bold")
+    s.arrow(92, y, 170, y, ACCENT, 2.5)
+    s.text(130, y - 10, "4 m/s", 13)
+    s.circle(250, y, 20, "#cfe3f5")
+    s.text(250, y + 5, "B", 14, weight="bold")
+    s.text(250, y + 42, "parado", 12)
+    s.text(160, 40, "antes", 14, weight="bold")
+    s.line(300, 30, 300, 280, "#bbbbbb", 1)
+    s.text(410, 40, "depois", 14, weight="bold")
+    ox, oy = 360, 180
+    s.line(ox, oy, 500, oy, "#777777", 1.2, "5 4")
+    a = math.radians(60)
+    s.arrow(ox, oy, ox + 100 * math.cos(a), oy - 100 * math.sin(a), ACCENT, 2.5)
+    s.text(ox + 56, oy - 100, "A: 2 m/s", 13, "start")
+    s.arc(ox, oy, 34, 0, 60)
+    s.text(ox + 40, oy - 22, "60°", 13, "start")
+    s.text(ox + 60, oy + 50, "B: ?", 13, "start")
+    s.save(name)
+
+
+@figure
+def obf_espira_saindo_do_campo(name):
+    s = Svg(500, 270)
+    s.rect(30, 40, 250, 200, "#f4eef8", "#bbbbbb")
+    for x in range(50, 280, 40):
+        for y in range(60, 240, 40):
+            s.text(x, y + 5, "×", 16, fill="#777777")
+    s.text(40, 30, "B = 0,5 T, entrando na página", 13, "start")
+    s.rect(200, 90, 120, 120, "none", ACCENT, 3)
+    s.arrow(330, 150, 400, 150, INK, 2.5)
+    s.text(365, 140, "v = 2 m/s", 13)
+    s.dimension(200, 225, 320, 225, "0,2 m", (0, 22))
+    s.text(420, 100, "R = 0,5 Ω", 13)
+    s.save(name)
+
+
+@figure
+def obf_ciclo_triangular_pv(name):
+    s = Svg(440, 300)
+    g = Graph(s, (70, 250, 400, 50), (0, 7), (0, 3.5), [0, 1, 2, 3, 4, 5, 6], [0, 1, 2, 3], "V (L)", "p (10⁵ Pa)")
+    g.curve([(2, 1), (2, 3), (6, 1), (2, 1)])
+    for (x, y, n, dx) in ((2, 1, "A", -10), (2, 3, "C", -10), (6, 1, "B", 14)):
+        s.dot(*g.P(x, y), ACCENT, 5)
+        s.text(g.X(x) + dx, g.Y(y) - 8, n, 15, "end" if dx < 0 else "start", weight="bold")
+    # arrows showing the sense A -> C -> B -> A
+    s.arrow(g.X(2), g.Y(1.7), g.X(2), g.Y(2.2), ACCENT, 2.5)
+    s.arrow(g.X(3.8), g.Y(2.1), g.X(4.2), g.Y(1.9), ACCENT, 2.5)
+    s.arrow(g.X(4.2), g.Y(1), g.X(3.8), g.Y(1), ACCENT, 2.5)
+    s.save(name)
+
+
 def main(names):
     todo = names or sorted(FIGURES)
     for n in todo:
