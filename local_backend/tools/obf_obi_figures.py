@@ -886,6 +886,116 @@ def obf_ciclo_triangular_pv(name):
     s.save(name)
 
 
+@figure
+def obf_barco_atravessando_o_rio(name):
+    s = Svg(460, 300)
+    top, bot = 50, 250
+    s.rect(20, top, 420, bot - top, WATER)
+    s.line(20, top, 440, top, "#6b8e23", 4)
+    s.line(20, bot, 440, bot, "#6b8e23", 4)
+    for y in (100, 200):
+        s.arrow(300, y, 380, y, SECOND, 2)
+    s.text(340, 92, "correnteza 3 m/s", 12, fill=SECOND)
+    bx = 110
+    s.polygon([(bx - 10, bot - 10), (bx + 10, bot - 10), (bx + 10, bot - 40), (bx, bot - 55), (bx - 10, bot - 40)], "#e7d9ef")
+    s.arrow(bx, bot - 60, bx, bot - 130, ACCENT, 2.5)
+    s.text(bx + 10, bot - 100, "4 m/s (em relação à água)", 12, "start")
+    s.line(bx, top, bx, bot, "#777777", 1, "5 4")
+    s.dot(bx, top, INK, 4)
+    s.text(bx, top - 8, "em frente à partida", 12)
+    s.dimension(60, top, 60, bot, "120 m", (-6, 5), 13, "end")
+    s.save(name)
+
+
+@figure
+def obf_tabela_consumo_da_casa(name):
+    s = Svg(480, 205)
+    table(s, 20, 20, [180, 120, 140], [["aparelho", "potência", "ligado por dia"],
+                                       ["chuveiro", "4000 W", "30 min"],
+                                       ["geladeira", "200 W", "10 h"],
+                                       ["televisor", "100 W", "4 h"],
+                                       ["5 lâmpadas", "10 W cada", "5 h"]])
+    s.save(name)
+
+
+@figure
+def obf_camara_escura_de_20_cm(name):
+    s = Svg(570, 240)
+    ax = 120
+    px = 60                       # the person, 6 m from the hole (scale 60 px per m)
+    hole = px + 6 * 60
+    s.line(px, ax + 54, px, ax - 54, INK, 4)
+    s.circle(px, ax - 62, 8, "#ffffff")
+    s.text(px - 10, ax + 5, "1,8 m", 13, "end")
+    s.rect(hole, ax - 40, 80, 80, "#f0f0f0", INK)
+    s.line(hole, ax - 3, hole, ax + 3, "#ffffff", 3)
+    s.line(hole + 80, ax - 40, hole + 80, ax + 40, "#b58a3c", 4)
+    s.line(px, ax - 54, hole + 80, ax + 54 * 80 / 360, "#e98a2c", 1.2)
+    s.line(px, ax + 54, hole + 80, ax - 54 * 80 / 360, "#e98a2c", 1.2)
+    s.dimension(px, ax + 80, hole, ax + 80, "6 m", (0, -8))
+    s.dimension(hole, ax + 80, hole + 80, ax + 80, "20 cm", (0, 22))
+    s.text(hole + 40, ax - 50, "furo", 12)
+    s.text(hole + 96, ax + 5, "papel", 12, "start")
+    s.save(name)
+
+
+@figure
+def obf_circuito_com_chave_4_6_3(name):
+    s = Svg(480, 290)
+    s.battery(80, 230, 80, 60, "12 V")
+    s.resistor(80, 60, 260, 60, "4 Ω")
+    s.dot(260, 60)
+    s.dot(260, 230)
+    s.line(260, 60, 400, 60)
+    s.resistor(260, 60, 260, 230, "6 Ω")
+    # the switch and the 3-ohm resistor on the right branch
+    s.dot(400, 80)
+    s.line(400, 60, 400, 80)
+    s.line(400, 80, 380, 112, INK, 2.5)
+    s.dot(400, 118)
+    s.text(372, 104, "S", 15, "end", weight="bold")
+    s.resistor(400, 118, 400, 230, "3 Ω")
+    s.line(80, 230, 400, 230)
+    s.save(name)
+
+
+@figure
+def obf_reservatorio_com_furo_lateral(name):
+    s = Svg(500, 300)
+    k = 100   # px per m
+    ground = 270
+    x0, x1 = 90, 210
+    water = ground - 2.05 * k
+    hole = ground - 0.8 * k
+    s.line(20, ground, 440, ground, INK, 2)
+    s.rect(x0, water, x1 - x0, ground - water, WATER)
+    s.polyline([(x0, ground - 2.3 * k), (x0, ground), (x1, ground), (x1, ground - 2.3 * k)], INK, 3)
+    pts = [(x1 + 5 * t * k, hole + 5 * t * t * k) for t in [i / 40 for i in range(0, 17)]]
+    s.polyline(pts, SECOND, 2.5)
+    s.dimension(x1 + 25, water, x1 + 25, hole, "1,25 m", (8, 5), 13, "start")
+    s.dimension(x0 - 15, hole, x0 - 15, ground, "0,80 m", (-4, 5), 12, "end")
+    s.line(x1, hole, x1 + 40, hole, "#777777", 1, "3 3")
+    s.line(x1 + 10, water, x1 + 40, water, "#777777", 1, "3 3")
+    s.text(x1 + 2 * k + 10, ground - 10, "?", 15, "start", weight="bold")
+    s.save(name)
+
+
+@figure
+def obf_bloco_sobre_bloco_1_e_3_kg(name):
+    s = Svg(460, 220)
+    floor = 170
+    s.line(20, floor, 440, floor, INK, 2)
+    s.rect(80, floor - 50, 280, 50, "#cfe3f5", INK)
+    s.text(220, floor - 20, "B: 3 kg", 14)
+    s.rect(300, floor - 90, 50, 40, "#e7d9ef", INK)
+    s.text(325, floor - 65, "A: 1 kg", 12)
+    s.arrow(362, floor - 25, 430, floor - 25, ACCENT, 3)
+    s.text(420, floor - 35, "F", 16, italic=True)
+    s.dimension(80, floor + 22, 360, floor + 22, "1 m", (0, 18))
+    s.text(40, 40, "μ = 0,3 entre A e B; piso sem atrito", 13, "start")
+    s.save(name)
+
+
 def main(names):
     todo = names or sorted(FIGURES)
     for n in todo:
