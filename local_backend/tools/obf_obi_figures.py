@@ -996,6 +996,161 @@ def obf_bloco_sobre_bloco_1_e_3_kg(name):
     s.save(name)
 
 
+# ---------------------------------------------------------------- OBI figures
+
+def grid(s, x0, y0, cols, rows, cell, labels=True):
+    """A grid of cols x rows cells with its lower-left corner at (x0, y0); returns a mapper."""
+    for c in range(cols + 1):
+        s.line(x0 + c * cell, y0, x0 + c * cell, y0 - rows * cell, GRID if labels else INK, 1.5)
+    for r in range(rows + 1):
+        s.line(x0, y0 - r * cell, x0 + cols * cell, y0 - r * cell, GRID if labels else INK, 1.5)
+    if labels:
+        for c in range(cols):
+            s.text(x0 + c * cell + cell / 2, y0 + 20, str(c), 13)
+        for r in range(rows):
+            s.text(x0 - 12, y0 - r * cell - cell / 2 + 5, str(r), 13, "end")
+    return lambda c, r: (x0 + c * cell + cell / 2, y0 - r * cell - cell / 2)
+
+
+@figure
+def obi_robo_na_grade_virado_para_o_norte(name):
+    s = Svg(340, 320)
+    at = grid(s, 50, 270, 5, 5, 46)
+    x, y = at(0, 0)
+    s.polygon([(x, y - 17), (x - 13, y + 13), (x + 13, y + 13)], "#e7d9ef", ACCENT, 2)
+    s.text(300, 40, "N", 15, weight="bold")
+    s.arrow(300, 80, 300, 48, INK, 2)
+    s.text(175, 310, "coluna", 13)
+    s.text(22, 30, "linha", 13, "start")
+    s.save(name)
+
+
+@figure
+def obi_grade_de_ruas_de_a_ate_b(name):
+    s = Svg(420, 240)
+    x0, y0, cell = 60, 190, 75
+    for c in range(5):
+        s.line(x0 + c * cell, y0, x0 + c * cell, y0 - 2 * cell, INK, 3)
+    for r in range(3):
+        s.line(x0, y0 - r * cell, x0 + 4 * cell, y0 - r * cell, INK, 3)
+    for c in range(4):
+        for r in range(2):
+            s.rect(x0 + c * cell + 8, y0 - (r + 1) * cell + 8, cell - 16, cell - 16, "#eeeeee")
+    s.dot(x0, y0, ACCENT, 7)
+    s.text(x0 - 12, y0 + 22, "A", 16, weight="bold")
+    s.dot(x0 + 4 * cell, y0 - 2 * cell, ACCENT, 7)
+    s.text(x0 + 4 * cell + 14, y0 - 2 * cell - 10, "B", 16, weight="bold")
+    s.save(name)
+
+
+@figure
+def obi_tabela_de_tentativas_do_cadeado(name):
+    s = Svg(520, 240)
+    table(s, 20, 20, [120, 190, 190], [["tentativa", "certos no lugar", "certos fora do lugar"],
+                                       ["7 1 4", "1", "0"],
+                                       ["3 9 2", "0", "1"],
+                                       ["4 5 8", "0", "2"],
+                                       ["8 6 0", "0", "0"],
+                                       ["1 5 3", "0", "1"]])
+    s.save(name)
+
+
+def node(s, x, y, label, r=18, fill="#f1e8f5"):
+    s.circle(x, y, r, fill, INK, 2)
+    s.text(x, y + 5, label, 15, weight="bold")
+
+
+def weighted_graph(s, pos, edges, r=18):
+    for (u, v), w in edges.items():
+        (x1, y1), (x2, y2) = pos[u], pos[v]
+        s.line(x1, y1, x2, y2, INK, 2)
+        mx, my = (x1 + x2) / 2, (y1 + y2) / 2
+        s.circle(mx, my, 11, "#ffffff", "#ffffff", 1)
+        s.text(mx, my + 5, str(w), 14, fill=SECOND, weight="bold")
+    for n, (x, y) in pos.items():
+        node(s, x, y, n, r)
+
+
+@figure
+def obi_rede_de_cabos_entre_seis_predios(name):
+    s = Svg(520, 300)
+    pos = {"A": (60, 150), "B": (190, 60), "C": (190, 240), "D": (330, 60), "E": (330, 240), "F": (460, 150)}
+    edges = {("A", "B"): 4, ("A", "C"): 3, ("B", "C"): 2, ("B", "D"): 5, ("C", "D"): 7, ("C", "E"): 6,
+             ("D", "E"): 3, ("D", "F"): 4, ("E", "F"): 2, ("B", "F"): 9}
+    # B-F passes over D: draw it as an arc above
+    draw = dict(edges)
+    del draw[("B", "F")]
+    weighted_graph(s, pos, draw)
+    s.path("M 190 60 Q 330 -30 460 150", INK, 2)
+    s.circle(360, 30, 11, "#ffffff", "#ffffff", 1)
+    s.text(360, 35, "9", 14, fill=SECOND, weight="bold")
+    for n in ("B", "F"):
+        node(s, *pos[n], n)
+    s.save(name)
+
+
+@figure
+def obi_programa_dos_dois_lacos(name):
+    lines = ["c ← 0",
+             "para i de 1 até 5 faça",
+             "    para j de i até 5 faça",
+             "        se (i + j) é par então",
+             "            c ← c + 1",
+             "escreva c"]
+    s = Svg(420, 40 + 28 * len(lines))
+    s.rect(10, 10, 400, 20 + 28 * len(lines), "#f7f7f7", "#bbbbbb")
+    for k, t in enumerate(lines):
+        indent = (len(t) - len(t.lstrip(" "))) // 4
+        s.parts.append(f'<text x="{30 + 32 * indent}" y="{42 + 28 * k}" font-size="16" '
+                       f'font-family="DejaVu Sans Mono, monospace" fill="{INK}">{t.strip()}</text>')
+    s.save(name)
+
+
+MAZE = ["S..#....",
+        ".#.#.##.",
+        ".#...#..",
+        ".####.#.",
+        "......#E"]
+
+
+@figure
+def obi_labirinto_de_s_ate_e(name):
+    cell = 44
+    s = Svg(40 + cell * len(MAZE[0]), 40 + cell * len(MAZE))
+    for r, row in enumerate(MAZE):
+        for c, ch in enumerate(row):
+            x, y = 20 + c * cell, 20 + r * cell
+            s.rect(x, y, cell, cell, "#3a3a46" if ch == "#" else "#ffffff", "#bbbbbb", 1)
+            if ch in "SE":
+                s.text(x + cell / 2, y + cell / 2 + 6, ch, 18, weight="bold", fill=ACCENT)
+    s.save(name)
+
+
+@figure
+def obi_tabela_de_tarefas_e_dependencias(name):
+    s = Svg(500, 260)
+    table(s, 20, 20, [110, 150, 220], [["tarefa", "duração", "depende de"],
+                                       ["A", "3 dias", "—"],
+                                       ["B", "2 dias", "—"],
+                                       ["C", "4 dias", "A"],
+                                       ["D", "5 dias", "A e B"],
+                                       ["E", "2 dias", "C"],
+                                       ["F", "3 dias", "D e E"]])
+    s.save(name)
+
+
+@figure
+def obi_rede_de_amizades_de_oito_pessoas(name):
+    s = Svg(520, 260)
+    pos = {"1": (60, 80), "2": (150, 60), "3": (110, 170), "4": (280, 70), "5": (380, 60),
+           "6": (300, 200), "7": (230, 150), "8": (460, 190)}
+    for u, v in (("1", "2"), ("2", "3"), ("4", "5"), ("6", "7"), ("7", "4")):
+        s.line(*pos[u], *pos[v], INK, 2)
+    for n, (x, y) in pos.items():
+        node(s, x, y, n)
+    s.save(name)
+
+
 def main(names):
     todo = names or sorted(FIGURES)
     for n in todo:
