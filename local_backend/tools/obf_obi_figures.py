@@ -464,17 +464,17 @@ def obf_grafico_pv_reta_de_a_a_b(name):
 
 @figure
 def obf_capacitores_6_2_e_4_uf(name):
-    s = Svg(470, 280)
-    s.battery(60, 220, 60, 60, "12 V")
-    s.capacitor(60, 60, 220, 60, "6 μF")
-    s.dot(220, 60)
-    s.dot(420, 60)
-    s.capacitor(220, 60, 420, 60, "2 μF")
-    s.line(220, 60, 220, 150)
-    s.line(420, 60, 420, 150)
-    s.capacitor(220, 150, 420, 150, "4 μF")
-    s.line(420, 150, 420, 220)
-    s.line(60, 220, 420, 220)
+    s = Svg(500, 280)
+    s.battery(90, 220, 90, 60, "12 V")
+    s.capacitor(90, 60, 250, 60, "6 μF")
+    s.dot(250, 60)
+    s.dot(450, 60)
+    s.capacitor(250, 60, 450, 60, "2 μF")
+    s.line(250, 60, 250, 150)
+    s.line(450, 60, 450, 150)
+    s.capacitor(250, 150, 450, 150, "4 μF")
+    s.line(450, 150, 450, 220)
+    s.line(90, 220, 450, 220)
     s.save(name)
 
 
@@ -1045,7 +1045,7 @@ def obi_grade_de_ruas_de_a_ate_b(name):
 
 @figure
 def obi_tabela_de_tentativas_do_cadeado(name):
-    s = Svg(520, 240)
+    s = Svg(540, 240)
     table(s, 20, 20, [120, 190, 190], [["tentativa", "certos no lugar", "certos fora do lugar"],
                                        ["7 1 4", "1", "0"],
                                        ["3 9 2", "0", "1"],
@@ -1128,7 +1128,7 @@ def obi_labirinto_de_s_ate_e(name):
 
 @figure
 def obi_tabela_de_tarefas_e_dependencias(name):
-    s = Svg(500, 260)
+    s = Svg(520, 260)
     table(s, 20, 20, [110, 150, 220], [["tarefa", "duração", "depende de"],
                                        ["A", "3 dias", "—"],
                                        ["B", "2 dias", "—"],
