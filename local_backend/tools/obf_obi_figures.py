@@ -1151,6 +1151,79 @@ def obi_rede_de_amizades_de_oito_pessoas(name):
     s.save(name)
 
 
+def thin_lens(s, x, ax, half=90):
+    s.ellipse(x, ax, 9, half, ACCENT, 2.5, fill="#f1e8f5")
+
+
+@figure
+def obf_lente_convergente_foco_10cm(name):
+    s = Svg(480, 240)
+    ax, k, lx = 110, 8, 330          # axis, px per cm, lens
+    s.line(20, ax, 460, ax, "#777777", 1.2)
+    thin_lens(s, lx, ax, 80)
+    for d in (-10, 10):
+        s.dot(lx + d * k, ax, INK, 3.5)
+        s.text(lx + d * k, ax + 22, "F", 14, italic=True)
+    ox = lx - 30 * k
+    s.arrow(ox, ax, ox, ax - 45, INK, 3)
+    s.text(ox, ax + 22, "objeto", 12)
+    s.dimension(ox, ax + 55, lx, ax + 55, "30 cm", (0, -7))
+    s.dimension(lx, ax + 95, lx + 10 * k, ax + 95, "f = 10 cm", (0, 22), 13)
+    s.save(name)
+
+
+@figure
+def obf_lupa_objeto_dentro_do_foco(name):
+    s = Svg(480, 250)
+    ax, k, lx = 110, 8, 240
+    s.line(20, ax, 460, ax, "#777777", 1.2)
+    thin_lens(s, lx, ax, 80)
+    for d in (-15, 15):
+        s.dot(lx + d * k, ax, INK, 3.5)
+        s.text(lx + d * k, ax + 22, "F", 14, italic=True)
+    ox = lx - 10 * k
+    s.arrow(ox, ax, ox, ax - 2 * k * 2.2, INK, 3)
+    s.text(ox - 8, ax - 22, "2 cm", 12, "end")
+    s.dimension(ox, ax + 55, lx, ax + 55, "10 cm", (0, -7), 13)
+    s.dimension(lx - 15 * k, ax + 100, lx, ax + 100, "f = 15 cm", (0, 22), 13)
+    s.save(name)
+
+
+@figure
+def obf_fio_no_campo_magnetico(name):
+    s = Svg(460, 270)
+    x0, x1, y0, y1 = 130, 330, 40, 200       # the region of the field: 0,5 m of wire inside it
+    s.rect(x0, y0, x1 - x0, y1 - y0, "#eef4fb", "#9bb8d8")
+    for x in range(x0 + 25, x1, 50):
+        for y in range(y0 + 22, y1, 40):
+            if abs(y - 120) > 15:
+                s.text(x, y + 6, "×", 18, fill=SECOND)
+    s.line(20, 120, 440, 120, ACCENT, 4)
+    s.arrow(360, 105, 420, 105, ACCENT, 2.5)
+    s.text(390, 95, "i = 4 A", 13, fill=ACCENT)
+    s.dimension(x0, y1 + 20, x1, y1 + 20, "0,5 m de fio no campo", (0, 22), 13)
+    s.text((x0 + x1) / 2, 28, "B = 0,2 T (entrando no papel)", 13, fill=SECOND)
+    s.save(name)
+
+
+@figure
+def obf_trem_e_ponte(name):
+    s = Svg(520, 215)
+    rail = 100
+    s.line(10, rail, 510, rail, "#777777", 1.5)
+    # the bridge, 400 m = 300 px, on three pillars
+    bx0, bx1 = 180, 480
+    s.rect(bx0, rail, bx1 - bx0, 10, "#cccccc", INK)
+    for x in (bx0 + 15, (bx0 + bx1) / 2, bx1 - 15):
+        s.line(x, rail + 10, x, rail + 50, INK, 3)
+    # the train, 200 m = 150 px, just before the bridge
+    s.rect(25, rail - 26, 150, 24, "#e7d9ef", ACCENT, 2)
+    s.arrow(120, rail - 40, 175, rail - 40, ACCENT, 2.5)
+    s.text(100, rail - 48, "trem: 200 m", 13)
+    s.dimension(bx0, rail + 70, bx1, rail + 70, "ponte: 400 m", (0, 22), 13)
+    s.save(name)
+
+
 def main(names):
     todo = names or sorted(FIGURES)
     for n in todo:
