@@ -575,7 +575,7 @@ void registerQuestionBankRpc(ApiCatalogue &catalogue)
     // version loads a changed bank into older data files (rows are replaced by id, and
     // those the bank no longer holds are dropped).
     catalogue.addTestControl(QStringLiteral("question_solution"), setSolutionForTests);
-    catalogue.addSeed({QStringLiteral("question_bank"), 4, [](Database &db, const QDateTime &) { loadBank(db); }});
+    catalogue.addSeed({QStringLiteral("question_bank"), 5, [](Database &db, const QDateTime &) { loadBank(db); }});
 
     catalogue.addProcedure(QStringLiteral("get_personalized_feed_v2"),
                            {{QStringLiteral("p_limit"), false}, {QStringLiteral("p_offset"), false}, {QStringLiteral("p_exclude_ids"), false}},
