@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Draws the figures of the astronomy, chemistry, biology and science olympiad items
+(seed/question_bank/olympiads/oba.txt, obq.txt, obb.txt, onc.txt) from the data their
+statements give, as SVG files in seed/figures/. The files are kept in the repository; run
+this again after changing an item's data:
+
+    python3 local_backend/tools/science_olympiad_figures.py
+"""
+
+import math
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seed", "figures")
+INK, GRID, ACCENT, SECOND, THIRD = "#1a1a1a", "#e3e3e3", "#2f6fb0", "#c0562f", "#3f9a5b"
+PALE = "#eef3f9"
+FONT = 'font-family="DejaVu Sans, Arial, sans-serif"'
+
+
+def num(v):
+    """A number as the statements write it: decimal comma, no trailing zeros."""
+    return f"{v:g}".replace(".", ",").replace("-", "−")
+
+
+class Svg:
+    def __init__(self, width, height):
+        self.width, self.height, self.parts = width, height, []
+        self.rect(0, 0, width, height, "#ffffff")
+
+    def line(self, x1, y1, x2, y2, stroke=INK, width=2, dash=None):
+        extra = f' stroke-dasharray="{dash}"' if dash else ""
+        self.parts.append(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{stroke}" '
+                          f'stroke-width="{width}" stroke-linecap="round"{extra}/>')
+
+    def arrow(self, x1, y1, x2, y2, stroke=INK, width=2, head=9):
+        self.line(x1, y1, x2, y2, stroke, width)
+        a = math.atan2(y2 - y1, x2 - x1)
+        p1 = (x2 - head * math.cos(a - 0.4), y2 - head * math.sin(a - 0.4))
+        p2 = (x2 - head * math.cos(a + 0.4), y2 - head * math.sin(a + 0.4))
+        self.polygon([(x2, y2), p1, p2], stroke, stroke)
+
+    def rect(self, x, y, w, h, fill, stroke=None, width=1.5, rx=0):
+        extra = f' stroke="{stroke}" stroke-width="{width}"' if stroke else ""
+        extra += f' rx="{rx}"' if rx else ""
+        self.parts.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{w:.1f}" height="{h:.1f}" fill="{fill}"{extra}/>')
+
+    def circle(self, cx, cy, r, fill="none", stroke=INK, width=2, dash=None):
+        extra = f' stroke-dasharray="{dash}"' if dash else ""
+        self.parts.append(f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="{r:.1f}" fill="{fill}" stroke="{stroke}" '
+                          f'stroke-width="{width}"{extra}/>')
+
+    def ellipse(self, cx, cy, rx, ry, fill="none", stroke=INK, width=2, dash=None):
+        extra = f' stroke-dasharray="{dash}"' if dash else ""
+        self.parts.append(f'<ellipse cx="{cx:.1f}" cy="{cy:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="{fill}" '
+                          f'stroke="{stroke}" stroke-width="{width}"{extra}/>')
+
+    def dot(self, x, y, fill=INK, r=4):
+        self.parts.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="{fill}"/>')
+
+    def text(self, x, y, value, size=13, anchor="middle", fill=INK, weight=None, italic=False):
+        extra = f' font-weight="{weight}"' if weight else ""
+        extra += ' font-style="italic"' if italic else ""
+        self.parts.append(f'<text x="{x:.1f}" y="{y:.1f}" font-size="{size}" text-anchor="{anchor}" '
+                          f'fill="{fill}"{extra}>{value}</text>')
+
+    def polyline(self, points, stroke=ACCENT, width=2.5, dash=None):
+        pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
+        extra = f' stroke-dasharray="{dash}"' if dash else ""
+        self.parts.append(f'<polyline fill="none" stroke="{stroke}" stroke-width="{width}" '
+                          f'stroke-linejoin="round" points="{pts}"{extra}/>')
+
+    def polygon(self, points, fill, stroke=INK, width=1.5):
+        pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
+        self.parts.append(f'<polygon points="{pts}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"/>')
+
+    def path(self, d, fill="none", stroke=INK, width=2, dash=None):
+        extra = f' stroke-dasharray="{dash}"' if dash else ""
+        self.parts.append(f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
+
+    def save(self, name):
+        body = "\n".join(self.parts)
+        svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" height="{self.height}" '
+               f'viewBox="0 0 {self.width} {self.height}" {FONT}>\n{body}\n</svg>\n')
+        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
+            f.write(svg)
+
+
+class Plot:
+    """A graph with a linear scale on each axis, grid lines at every tick and the axes' names."""
+
+    def __init__(self, svg, box, xr, yr, xticks, yticks, xlabel, ylabel, xfmt=num, yfmt=num, grid=True):
+        self.svg, (self.left, self.top, self.right, self.bottom) = svg, box
+        self.xr, self.yr = xr, yr
+        for v in xticks:
+            x = self.x(v)
+            if grid:
+                svg.line(x, self.top, x, self.bottom, GRID, 1)
+            svg.line(x, self.bottom, x, self.bottom + 5)
+            svg.text(x, self.bottom + 19, xfmt(v), 12)
+        for v in yticks:
+            y = self.y(v)
+            if grid:
+                svg.line(self.left, y, self.right, y, GRID, 1)
+            svg.line(self.left - 5, y, self.left, y)
+            svg.text(self.left - 9, y + 4, yfmt(v), 12, "end")
+        svg.arrow(self.left, self.bottom, self.right + 14, self.bottom)
+        svg.arrow(self.left, self.bottom, self.left, self.top - 14)
+        svg.text(self.right + 14, self.bottom + 38, xlabel, 13, "end")
+        svg.text(self.left - 4, self.top - 24, ylabel, 13, "start")
+
+    def x(self, v):
+        return self.left + (self.right - self.left) * (v - self.xr[0]) / (self.xr[1] - self.xr[0])
+
+    def y(self, v):
+        return self.bottom - (self.bottom - self.top) * (v - self.yr[0]) / (self.yr[1] - self.yr[0])
+
+    def pt(self, x, y):
+        return (self.x(x), self.y(y))
+
+    def curve(self, points, stroke=ACCENT, width=2.5, dash=None):
+        self.svg.polyline([self.pt(x, y) for x, y in points], stroke, width, dash)
+
+    def guide(self, x, y, label=None, anchor="start", dx=8, dy=-8):
+        """Dashed lines from a point to both axes, with the point marked."""
+        px, py = self.pt(x, y)
+        self.svg.line(self.left, py, px, py, INK, 1, "4 3")
+        self.svg.line(px, self.bottom, px, py, INK, 1, "4 3")
+        self.svg.dot(px, py)
+        if label:
+            self.svg.text(px + dx, py + dy, label, 12, anchor)
+
+
+def table(name, header, rows, widths, title=None, row_h=32, size=13):
+    width = sum(widths) + 40
+    top = 50 if title else 20
+    svg = Svg(width, top + row_h * (len(rows) + 1) + 20)
+    if title:
+        svg.text(width / 2, 30, title, 14, weight="bold")
+    for r, cells in enumerate([header] + rows):
+        y = top + r * row_h
+        x = 20
+        for cell, w in zip(cells, widths):
+            svg.rect(x, y, w, row_h, "#dbe7f3" if r == 0 else "#ffffff", INK, 1.2)
+            svg.text(x + w / 2, y + row_h / 2 + 5, cell, size, weight="bold" if r == 0 else None)
+            x += w
+    svg.save(name)
+
+
+# ---------------------------------------------------------------- OBA: astronomy
+
+
+def sun(svg, x, y, r=14, label=None):
+    for k in range(12):
+        a = k * math.pi / 6
+        svg.line(x + (r + 3) * math.cos(a), y + (r + 3) * math.sin(a), x + (r + 9) * math.cos(a),
+                 y + (r + 9) * math.sin(a), "#d99a00", 2)
+    svg.circle(x, y, r, "#ffd23f", "#d99a00", 2)
+    if label:
+        svg.text(x, y + 5, label, 13, weight="bold")
+
+
+def oba_sol_em_tres_posicoes():
+    svg = Svg(520, 300)
+    svg.rect(0, 0, 520, 230, PALE)
+    svg.rect(0, 230, 520, 70, "#e5f0dc")
+    svg.line(0, 230, 520, 230, INK, 2)
+    svg.path("M 70 230 Q 260 -70 450 230", "none", "#d99a00", 1.5, "5 4")
+    sun(svg, 420, 178, label="1")
+    sun(svg, 260, 72, label="2")
+    sun(svg, 100, 178, label="3")
+    # a person standing in the middle
+    svg.circle(260, 188, 7, "#ffffff")
+    svg.line(260, 195, 260, 215)
+    svg.line(260, 215, 252, 229)
+    svg.line(260, 215, 268, 229)
+    svg.line(250, 202, 270, 202)
+    svg.text(490, 252, "leste", 14, "end", weight="bold")
+    svg.text(30, 252, "oeste", 14, "start", weight="bold")
+    svg.text(260, 272, "norte (para onde a pessoa olha)", 12)
+    svg.text(260, 292, "1: começo da manhã · 2: meio-dia · 3: fim da tarde", 12)
+    svg.save("oba-sol-em-tres-posicoes.svg")
+
+
+def half_lit(svg, x, y, r, label, lx, ly):
+    """A body lit from the left: the left half bright, the right half dark."""
+    svg.circle(x, y, r, "#444a55", INK, 1.5)
+    svg.path(f"M {x} {y - r} A {r} {r} 0 0 0 {x} {y + r} Z", "#f4f0dc", "none", 0)
+    svg.circle(x, y, r, "none", INK, 1.5)
+    svg.text(lx, ly, label, 14, weight="bold")
+
+
+def oba_lua_em_quatro_posicoes():
+    svg = Svg(520, 380)
+    cx, cy, R = 320, 190, 130
+    for k in range(6):
+        y = 70 + k * 48
+        svg.arrow(14, y, 96, y, "#d99a00", 2)
+    svg.text(55, 40, "luz do Sol", 13, weight="bold")
+    svg.circle(cx, cy, R, "none", "#888888", 1.5, "6 5")
+    half_lit(svg, cx, cy, 30, "", 0, 0)
+    svg.text(cx, cy + 50, "Terra", 13, weight="bold")
+    for label, ang in (("1", 180), ("2", 270), ("3", 0), ("4", 90)):
+        a = math.radians(ang)
+        x, y = cx + R * math.cos(a), cy + R * math.sin(a)
+        lx = x + 30 * math.cos(a)
+        ly = y + 30 * math.sin(a) + 5
+        half_lit(svg, x, y, 14, label, lx, ly)
+    svg.text(cx, 370, "vista de cima, fora de escala", 12, italic=True)
+    svg.save("oba-lua-em-quatro-posicoes.svg")
+
+
+def oba_tabela_temperaturas_dos_planetas():
+    table("oba-tabela-temperaturas-dos-planetas.svg",
+          ["planeta", "distância média ao Sol (UA)", "temperatura média (°C)"],
+          [["Mercúrio", "0,39", "167"], ["Vênus", "0,72", "464"], ["Terra", "1,00", "15"],
+           ["Marte", "1,52", "−65"], ["Júpiter", "5,20", "−110"]],
+          [120, 230, 210])
+
+
+def planck(lam_nm, t):
+    lam = lam_nm * 1e-9
+    return 1 / (lam ** 5 * (math.exp(1.4388e-2 / (lam * t)) - 1))
+
+
+def oba_espectros_de_duas_estrelas():
+    svg = Svg(560, 360)
+    top = planck(500, 5800)
+    p = Plot(svg, (70, 50, 520, 300), (0, 2000), (0, 1.1), [0, 250, 500, 750, 1000, 1250, 1500, 1750, 2000],
+             [0, 0.2, 0.4, 0.6, 0.8, 1.0], "comprimento de onda (nm)", "intensidade relativa")
+    for t, colour, name, peak in ((5800, ACCENT, "A", 500), (3867, SECOND, "B", 750)):
+        pts = [(l, planck(l, t) / top) for l in range(60, 2001, 10)]
+        p.curve(pts, colour)
+        ymax = planck(peak, t) / top
+        px, py = p.pt(peak, ymax)
+        svg.line(px, p.bottom, px, py, colour, 1.2, "5 4")
+        svg.text(px + 10, py - 6, f"estrela {name}", 13, "start", colour, "bold")
+    svg.save("oba-espectros-de-duas-estrelas.svg")
+
+
+def oba_polo_sul_celeste_a_30_graus():
+    svg = Svg(560, 320)
+    ox, oy, R = 300, 250, 200
+    svg.path(f"M {ox - R} {oy} A {R} {R} 0 0 1 {ox + R} {oy}", "none", "#999999", 1.2, "5 4")
+    svg.line(40, oy, 540, oy, INK, 2)
+    svg.text(60, oy + 22, "S", 15, weight="bold")
+    svg.text(520, oy + 22, "N", 15, weight="bold")
+    svg.text(ox, oy + 40, "horizonte", 12)
+    svg.dot(ox, oy, INK, 5)
+    svg.text(ox + 14, oy - 8, "observador", 12, "start")
+    svg.line(ox, oy, ox, oy - R - 10, "#999999", 1.2, "3 3")
+    svg.text(ox, oy - R - 16, "zênite", 12)
+    a = math.radians(30)
+    px, py = ox - R * math.cos(a), oy - R * math.sin(a)
+    svg.line(ox, oy, px, py, ACCENT, 2)
+    svg.dot(px, py, ACCENT, 5)
+    svg.text(px - 10, py + 5, "P", 14, "end", ACCENT, "bold")
+    svg.path(f"M {ox - 70} {oy} A 70 70 0 0 1 {ox - 70 * math.cos(a):.1f} {oy - 70 * math.sin(a):.1f}", "none", INK, 1.5)
+    svg.text(ox - 92, oy - 14, "30°", 13, weight="bold")
+    # the star's daily circle around the pole, 20° wide in angle
+    r20 = R * math.radians(20)
+    svg.circle(px, py, r20, "none", SECOND, 1.5, "5 4")
+    b = math.radians(-60)
+    sx, sy = px + r20 * math.cos(b), py + r20 * math.sin(b)
+    svg.line(px, py, sx, sy, SECOND, 1.5)
+    svg.text(sx + 8, sy - 4, "★", 16, "start", SECOND)
+    svg.text((px + sx) / 2 + 14, (py + sy) / 2 + 14, "20°", 12, "start", SECOND, "bold")
+    svg.text(px + r20 + 8, py + 30, "caminho da estrela", 12, "start", SECOND)
+    svg.text(20, 30, "P: polo sul celeste", 13, "start", ACCENT, "bold")
+    svg.save("oba-polo-sul-celeste-a-30-graus.svg")
+
+
+def oba_curva_de_luz_do_transito():
+    svg = Svg(560, 340)
+    p = Plot(svg, (80, 50, 520, 280), (0, 8), (0.985, 1.005), [0, 1, 2, 3, 4, 5, 6, 7, 8],
+             [0.985, 0.990, 0.995, 1.000, 1.005], "tempo (h)", "brilho relativo da estrela",
+             yfmt=lambda v: f"{v:.3f}".replace(".", ","))
+    p.curve([(0, 1.0), (2.75, 1.0), (3.25, 0.990), (4.75, 0.990), (5.25, 1.0), (8, 1.0)])
+    svg.save("oba-curva-de-luz-do-transito.svg")
+
+
+def oba_galaxias_velocidade_e_distancia():
+    svg = Svg(560, 350)
+    p = Plot(svg, (90, 50, 510, 290), (0, 250), (0, 18000), [0, 50, 100, 150, 200, 250],
+             [0, 2000, 4000, 6000, 8000, 10000, 12000, 14000, 16000, 18000], "distância (Mpc)",
+             "velocidade de afastamento (km/s)")
+    p.curve([(0, 0), (240, 16800)], "#9ab6d6", 1.5, "6 4")
+    for d, v in ((50, 3500), (100, 7000), (150, 10500), (200, 14000)):
+        x, y = p.pt(d, v)
+        svg.dot(x, y, SECOND, 5)
+    svg.save("oba-galaxias-velocidade-e-distancia.svg")
+
+
+FIGURES = [
+    oba_sol_em_tres_posicoes, oba_lua_em_quatro_posicoes, oba_tabela_temperaturas_dos_planetas,
+    oba_espectros_de_duas_estrelas, oba_polo_sul_celeste_a_30_graus, oba_curva_de_luz_do_transito,
+    oba_galaxias_velocidade_e_distancia,
+]
+
+if __name__ == "__main__":
+    for draw in FIGURES:
+        draw()
