@@ -289,10 +289,119 @@ def oba_galaxias_velocidade_e_distancia():
     svg.save("oba-galaxias-velocidade-e-distancia.svg")
 
 
+# ---------------------------------------------------------------- OBQ: chemistry
+
+
+def weak_acid_ph(vb, ca=0.150, va=20.0, cb=0.100, ka=1e-4):
+    """The pH of a weak acid titrated with a strong base, from the charge balance."""
+    na, nb, v = ca * va / 1000, cb * vb / 1000, (va + vb) / 1000
+    lo, hi = 0.0, 14.0
+    for _ in range(80):
+        mid = (lo + hi) / 2
+        h = 10 ** -mid
+        f = h + nb / v - 1e-14 / h - na / v * ka / (ka + h)
+        lo, hi = (mid, hi) if f > 0 else (lo, mid)
+    return lo
+
+
+def obq_curva_de_titulacao_de_acido_fraco():
+    svg = Svg(560, 380)
+    p = Plot(svg, (70, 50, 520, 320), (0, 50), (0, 14), range(0, 51, 5), range(0, 15, 1),
+             "volume de NaOH 0,100 mol/L adicionado (mL)", "pH")
+    pts = [(v / 10, weak_acid_ph(v / 10)) for v in range(0, 501)]
+    p.curve(pts)
+    svg.text(300, 30, "20,0 mL de HA titulados com NaOH", 13, weight="bold")
+    svg.save("obq-curva-de-titulacao-de-acido-fraco.svg")
+
+
+def obq_diagrama_de_energia_com_catalisador():
+    svg = Svg(560, 380)
+    p = Plot(svg, (80, 50, 520, 320), (0, 10), (-60, 140), [], range(-40, 141, 20), "caminho da reação",
+             "energia (kJ/mol)", grid=False)
+    for v in range(-40, 141, 20):
+        svg.line(p.left, p.y(v), p.right, p.y(v), GRID, 1)
+
+    def hump(top, colour, dash=None):
+        """From 0 to -40 kJ/mol along a smooth step, with a bump that peaks at `top` midway."""
+        pts = []
+        for k in range(0, 101):
+            x = k / 10
+            t = min(max((x - 2) / 6, 0), 1)
+            base = -40 * (3 * t * t - 2 * t ** 3)
+            pts.append((x, base + (top + 20) * math.sin(math.pi * t) ** 2))
+        p.curve(pts, colour, 2.5, dash)
+
+    hump(120, ACCENT)
+    hump(70, SECOND, "7 4")
+    for v in (120, 70, -40):
+        svg.line(p.left, p.y(v), p.x(5), p.y(v), INK, 1, "3 3")
+    svg.text(p.x(1), p.y(0) - 10, "A", 15, weight="bold")
+    svg.text(p.x(9), p.y(-40) - 10, "B", 15, weight="bold")
+    svg.line(p.x(6.6), p.y(134), p.x(7.3), p.y(134), ACCENT, 2.5)
+    svg.text(p.x(7.45), p.y(134) + 4, "sem catalisador", 13, "start", ACCENT, "bold")
+    svg.line(p.x(6.6), p.y(116), p.x(7.3), p.y(116), SECOND, 2.5, "7 4")
+    svg.text(p.x(7.45), p.y(116) + 4, "com catalisador", 13, "start", SECOND, "bold")
+    svg.save("obq-diagrama-de-energia-com-catalisador.svg")
+
+
+def obq_tabela_velocidades_iniciais():
+    table("obq-tabela-velocidades-iniciais.svg",
+          ["experimento", "[A] (mol/L)", "[B] (mol/L)", "velocidade inicial (mol/(L·s))"],
+          [["1", "0,10", "0,10", "0,0020"], ["2", "0,20", "0,10", "0,0080"], ["3", "0,10", "0,20", "0,0040"]],
+          [120, 120, 120, 250])
+
+
+def beaker(svg, x, y, w, h, liquid):
+    svg.rect(x, y + h * 0.3, w, h * 0.7, liquid)
+    svg.path(f"M {x} {y} L {x} {y + h} L {x + w} {y + h} L {x + w} {y}", "none", INK, 2.5)
+
+
+def obq_pilha_de_niquel_e_prata():
+    svg = Svg(600, 410)
+    beaker(svg, 60, 150, 170, 170, "#cfe8d4")
+    beaker(svg, 370, 150, 170, 170, "#dde6f2")
+    svg.rect(120, 110, 22, 180, "#8c9a8c", INK, 1.5)
+    svg.rect(458, 110, 22, 180, "#c9ccd3", INK, 1.5)
+    svg.text(100, 135, "Ni", 15, weight="bold")
+    svg.text(500, 135, "Ag", 15, weight="bold")
+    # salt bridge
+    svg.path("M 200 300 L 200 130 L 400 130 L 400 300", "none", "#b9a06a", 14)
+    svg.text(300, 120, "ponte salina (KNO₃)", 12)
+    # wire and voltmeter
+    svg.polyline([(131, 110), (131, 40), (270, 40)], INK, 2)
+    svg.polyline([(330, 40), (469, 40), (469, 110)], INK, 2)
+    svg.circle(300, 40, 28, "#ffffff", INK, 2)
+    svg.text(300, 46, "V", 17, weight="bold")
+    svg.text(145, 340, "NiSO₄ 1 mol/L", 13)
+    svg.text(455, 340, "AgNO₃ 1 mol/L", 13)
+    svg.text(145, 362, "Ni²⁺ + 2e⁻ → Ni", 12)
+    svg.text(145, 382, "E° = −0,25 V", 12, weight="bold")
+    svg.text(455, 362, "Ag⁺ + e⁻ → Ag", 12)
+    svg.text(455, 382, "E° = +0,80 V", 12, weight="bold")
+    svg.save("obq-pilha-de-niquel-e-prata.svg")
+
+
+def obq_tabela_ebulicao_de_massas_parecidas():
+    table("obq-tabela-ebulicao-de-massas-parecidas.svg",
+          ["composto", "fórmula", "massa molar (g/mol)", "ebulição (°C)"],
+          [["pentano", "C₅H₁₂", "72", "36"], ["etoxietano", "C₄H₁₀O", "74", "35"], ["butanal", "C₄H₈O", "72", "75"],
+           ["butan-1-ol", "C₄H₁₀O", "74", "118"], ["ácido propanoico", "C₃H₆O₂", "74", "141"]],
+          [170, 110, 180, 130])
+
+
+def obq_tabela_entalpias_de_combustao():
+    table("obq-tabela-entalpias-de-combustao.svg",
+          ["substância", "entalpia de combustão a 25 °C (kJ/mol)"],
+          [["C (grafite)", "−394"], ["H₂ (g)", "−286"], ["CH₄ (g)", "−890"]],
+          [160, 330])
+
+
 FIGURES = [
     oba_sol_em_tres_posicoes, oba_lua_em_quatro_posicoes, oba_tabela_temperaturas_dos_planetas,
     oba_espectros_de_duas_estrelas, oba_polo_sul_celeste_a_30_graus, oba_curva_de_luz_do_transito,
     oba_galaxias_velocidade_e_distancia,
+    obq_curva_de_titulacao_de_acido_fraco, obq_diagrama_de_energia_com_catalisador, obq_tabela_velocidades_iniciais,
+    obq_pilha_de_niquel_e_prata, obq_tabela_ebulicao_de_massas_parecidas, obq_tabela_entalpias_de_combustao,
 ]
 
 if __name__ == "__main__":
