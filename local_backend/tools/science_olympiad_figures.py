@@ -396,12 +396,294 @@ def obq_tabela_entalpias_de_combustao():
           [160, 330])
 
 
+# ---------------------------------------------------------------- OBB: biology
+
+
+def node(svg, x, y, label, w=104, h=34):
+    svg.rect(x - w / 2, y - h / 2, w, h, "#f3f7ee", INK, 1.5, 8)
+    svg.text(x, y + 5, label, 14, weight="bold")
+
+
+def edge(svg, a, b, w=104, h=34):
+    """An arrow from box a to box b, from edge to edge."""
+    (x1, y1), (x2, y2) = a, b
+    dx, dy = x2 - x1, y2 - y1
+
+    def cut(dx, dy):
+        tx = (w / 2 + 4) / abs(dx) if dx else float("inf")
+        ty = (h / 2 + 4) / abs(dy) if dy else float("inf")
+        return min(tx, ty)
+
+    t = cut(dx, dy)
+    svg.arrow(x1 + dx * t, y1 + dy * t, x2 - dx * t, y2 - dy * t, "#4a6b2f", 2)
+
+
+def obb_teia_alimentar_do_campo():
+    svg = Svg(560, 420)
+    at = {"capim": (290, 385), "gafanhoto": (150, 300), "preá": (430, 300), "sapo": (100, 130),
+          "bem-te-vi": (270, 215), "cobra": (450, 180), "gavião": (300, 45)}
+    for a, b in (("capim", "gafanhoto"), ("capim", "preá"), ("gafanhoto", "sapo"), ("gafanhoto", "bem-te-vi"),
+                 ("sapo", "cobra"), ("preá", "cobra"), ("bem-te-vi", "gavião"), ("cobra", "gavião")):
+        edge(svg, at[a], at[b])
+    for name, (x, y) in at.items():
+        node(svg, x, y, name)
+    svg.text(20, 410, "seta: de quem é comido para quem come", 12, "start", italic=True)
+    svg.save("obb-teia-alimentar-do-campo.svg")
+
+
+def obb_celula_vegetal_numerada():
+    svg = Svg(500, 400)
+    svg.rect(40, 40, 400, 320, "#e9f2dc", "#5b7d2f", 10, 26)       # 1 wall
+    svg.rect(52, 52, 376, 296, "#f7fbef", "#7a9a4a", 1.5, 20)     # membrane and cytoplasm
+    svg.ellipse(285, 225, 105, 85, "#dcebf7", "#5d86a8", 2)         # 3 vacuole
+    svg.circle(120, 110, 38, "#e8d9ee", "#7b5a8c", 2)               # 4 nucleus
+    svg.circle(112, 104, 10, "#b493c4", "none", 0)
+    for cx, cy, a in ((360, 90, -20), (395, 300, 15), (100, 300, 30)):  # 2 chloroplasts
+        svg.parts.append(f'<g transform="rotate({a} {cx} {cy})">')
+        svg.ellipse(cx, cy, 30, 14, "#8cc46b", "#3f7a2a", 1.5)
+        for k in (-14, -5, 4, 13):
+            svg.line(cx + k, cy - 7, cx + k, cy + 7, "#2f5e20", 2)
+        svg.parts.append("</g>")
+    for cx, cy in ((240, 78), (80, 210)):                            # 5 mitochondria
+        svg.ellipse(cx, cy, 20, 10, "#f6c89a", "#b5651d", 1.5)
+        svg.path(f"M {cx - 14} {cy} l 5 -6 l 5 12 l 5 -12 l 5 12 l 5 -6", "none", "#b5651d", 1.2)
+    for k in range(3):                                               # 6 rough endoplasmic reticulum
+        y = 125 + k * 12
+        svg.path(f"M 165 {y} q 12 -8 24 0 t 24 0", "none", "#a05a7a", 2)
+        for x in (171, 183, 195, 207):
+            svg.dot(x, y - 3 if x % 24 else y + 3, "#6b2e4b", 2)
+    labels = [("1", (438, 72), (478, 52)), ("2", (372, 100), (410, 128)), ("3", None, (300, 255)),
+              ("4", (147, 84), (176, 58)), ("5", (80, 220), (80, 252)), ("6", (165, 140), (130, 185))]
+    for n, anchor, (cx, cy) in labels:
+        if anchor:
+            svg.line(anchor[0], anchor[1], cx, cy, INK, 1.2)
+        svg.circle(cx, cy, 12, "#ffffff", INK, 1.5)
+        svg.text(cx, cy + 5, n, 13, weight="bold")
+    svg.save("obb-celula-vegetal-numerada.svg")
+
+
+def gauss(x, mu, sd):
+    return math.exp(-((x - mu) ** 2) / (2 * sd * sd))
+
+
+def obb_atividade_de_duas_enzimas_e_ph():
+    svg = Svg(560, 340)
+    p = Plot(svg, (70, 50, 520, 280), (0, 12), (0, 110), range(0, 13), [0, 20, 40, 60, 80, 100], "pH",
+             "atividade da enzima (% da máxima)")
+    p.curve([(x / 20, 100 * gauss(x / 20, 2.0, 0.9)) for x in range(0, 241)], ACCENT)
+    p.curve([(x / 20, 100 * gauss(x / 20, 8.0, 1.0)) for x in range(0, 241)], SECOND)
+    svg.text(p.x(2.0), p.y(100) - 8, "X", 15, fill=ACCENT, weight="bold")
+    svg.text(p.x(8.0), p.y(100) - 8, "Y", 15, fill=SECOND, weight="bold")
+    svg.save("obb-atividade-de-duas-enzimas-e-ph.svg")
+
+
+def person(svg, x, y, male, affected, label, r=17):
+    fill = INK if affected else "#ffffff"
+    if male:
+        svg.rect(x - r, y - r, 2 * r, 2 * r, fill, INK, 2)
+    else:
+        svg.circle(x, y, r, fill, INK, 2)
+    svg.text(x, y + r + 17, label, 12)
+
+
+def couple(svg, a, b, y, r=17):
+    svg.line(a + r, y, b - r, y, INK, 2)
+    return (a + b) / 2
+
+
+def children(svg, mid, y_parents, xs, y_children, r=17):
+    y_bar = (y_parents + y_children) / 2
+    svg.line(mid, y_parents, mid, y_bar, INK, 2)
+    svg.line(min(xs), y_bar, max(xs), y_bar, INK, 2)
+    for x in xs:
+        svg.line(x, y_bar, x, y_children - r, INK, 2)
+
+
+def pedigree_legend(svg, x, y):
+    svg.rect(x, y - 10, 16, 16, INK, INK, 1.5)
+    svg.circle(x + 34, y - 2, 8, INK, INK, 1.5)
+    svg.text(x + 50, y + 3, "com a característica", 12, "start")
+    svg.rect(x + 205, y - 10, 16, 16, "#ffffff", INK, 1.5)
+    svg.circle(x + 239, y - 2, 8, "#ffffff", INK, 1.5)
+    svg.text(x + 255, y + 3, "sem a característica", 12, "start")
+
+
+def obb_heredograma_dominante_autossomico():
+    svg = Svg(560, 380)
+    y1, y2, y3 = 60, 170, 280
+    for t, y in (("I", y1), ("II", y2), ("III", y3)):
+        svg.text(30, y + 5, t, 15, weight="bold")
+    person(svg, 260, y1, True, True, "1")
+    person(svg, 360, y1, False, False, "2")
+    m1 = couple(svg, 260, 360, y1)
+    person(svg, 120, y2, True, True, "1")
+    person(svg, 230, y2, False, True, "2")
+    person(svg, 360, y2, True, False, "3")
+    person(svg, 460, y2, True, True, "4")
+    children(svg, m1, y1, [230, 360, 460], y2)
+    m2 = couple(svg, 120, 230, y2)
+    person(svg, 100, y3, False, False, "1")
+    person(svg, 175, y3, True, True, "2")
+    person(svg, 250, y3, False, True, "3")
+    children(svg, m2, y2, [100, 175, 250], y3)
+    pedigree_legend(svg, 80, 355)
+    svg.save("obb-heredograma-dominante-autossomico.svg")
+
+
+def obb_heredograma_ligado_ao_x():
+    svg = Svg(520, 380)
+    y1, y2, y3 = 60, 170, 280
+    for t, y in (("I", y1), ("II", y2), ("III", y3)):
+        svg.text(30, y + 5, t, 15, weight="bold")
+    person(svg, 180, y1, True, True, "1")
+    person(svg, 290, y1, False, False, "2")
+    m1 = couple(svg, 180, 290, y1)
+    person(svg, 235, y2, False, False, "1")
+    person(svg, 345, y2, True, False, "2")
+    children(svg, m1, y1, [235], y2)
+    m2 = couple(svg, 235, 345, y2)
+    person(svg, 240, y3, False, False, "1")
+    person(svg, 340, y3, True, True, "2")
+    children(svg, m2, y2, [240, 340], y3)
+    pedigree_legend(svg, 50, 355)
+    svg.save("obb-heredograma-ligado-ao-x.svg")
+
+
+def obb_fotossintese_e_intensidade_luminosa():
+    svg = Svg(560, 360)
+    p = Plot(svg, (80, 50, 520, 300), (0, 20), (-4, 14), range(0, 21, 2), range(-4, 15, 2),
+             "intensidade da luz (klux)", "liberação líquida de O₂ (mL/h)")
+    svg.line(p.left, p.y(0), p.right, p.y(0), INK, 1.5)
+    a = 1 / math.atanh(1 / 6)
+    p.curve([(i / 10, 12 * math.tanh(i / 10 / a) - 2) for i in range(0, 201)], THIRD)
+    svg.save("obb-fotossintese-e-intensidade-luminosa.svg")
+
+
+def obb_crescimento_logistico_de_uma_populacao():
+    svg = Svg(560, 340)
+    p = Plot(svg, (80, 50, 520, 280), (0, 30), (0, 1200), range(0, 31, 5), range(0, 1201, 200),
+             "tempo (semanas)", "número de besouros")
+    r = math.log(99) / 10
+    p.curve([(t / 10, 1000 / (1 + 99 * math.exp(-r * t / 10))) for t in range(0, 301)], THIRD)
+    svg.save("obb-crescimento-logistico-de-uma-populacao.svg")
+
+
+def smooth(points, step=0.05):
+    """A smooth curve through the points (a cubic through each four), sampled every `step`."""
+    out = []
+    xs = [x for x, _ in points]
+    x = xs[0]
+    while x <= xs[-1] + 1e-9:
+        k = max(1, min(len(points) - 3, next(i for i in range(len(xs) - 1) if x <= xs[i + 1] + 1e-9)))
+        k = min(k, len(points) - 3)
+        seg = points[k - 1:k + 3]
+        y = 0
+        for i, (xi, yi) in enumerate(seg):
+            term = yi
+            for j, (xj, _) in enumerate(seg):
+                if j != i:
+                    term *= (x - xj) / (xi - xj)
+            y += term
+        out.append((x, y))
+        x += step
+    return out
+
+
+def obb_glicemia_de_duas_pessoas():
+    svg = Svg(560, 350)
+    p = Plot(svg, (80, 50, 520, 290), (0, 4), (0, 280), [0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4], range(0, 281, 40),
+             "tempo depois da bebida (h)", "glicose no sangue (mg/dL)")
+    a = [(0, 90), (0.5, 130), (0.75, 140), (1, 132), (1.5, 105), (2, 90), (3, 85), (4, 88)]
+    b = [(0, 120), (0.5, 180), (1, 225), (1.5, 245), (2, 240), (3, 215), (4, 190)]
+    for pts, colour, name in ((a, ACCENT, "A"), (b, SECOND, "B")):
+        p.curve(smooth(pts), colour)
+        for x, y in pts:
+            svg.dot(*p.pt(x, y), colour, 3.5)
+        x, y = p.pt(*pts[-1])
+        svg.text(x + 10, y + 5, name, 15, "start", colour, "bold")
+    svg.save("obb-glicemia-de-duas-pessoas.svg")
+
+
+def obb_tabela_batata_em_sacarose():
+    table("obb-tabela-batata-em-sacarose.svg", ["sacarose (mol/L)", "variação da massa da batata (%)"],
+          [["0", "+14"], ["0,2", "+8"], ["0,4", "+3"], ["0,6", "−2"], ["0,8", "−7"]], [200, 300])
+
+
+def obb_tabela_perda_de_agua_das_folhas():
+    table("obb-tabela-perda-de-agua-das-folhas.svg",
+          ["planta", "faces das folhas vedadas", "perda de massa em um dia (g)"],
+          [["A", "nenhuma", "20"], ["B", "só a superior", "17"], ["C", "só a inferior", "5"], ["D", "as duas", "2"]],
+          [90, 230, 260])
+
+
+def obb_anticorpos_em_duas_exposicoes():
+    svg = Svg(560, 350)
+    p = Plot(svg, (80, 60, 520, 290), (0, 60), (0, 120), range(0, 61, 10), range(0, 121, 20), "tempo (dias)",
+             "anticorpos no sangue (unidades arbitrárias)")
+
+    def level(t):
+        first = 10 * math.exp(-((t - 12) / 4.5) ** 2) if t < 12 else 10 * math.exp(-((t - 12) / 9) ** 2)
+        second = 0.0
+        if t > 31:
+            u = t - 31
+            second = 110 * (1 - math.exp(-u / 2.2)) ** 3 * math.exp(-u / 45)
+        return max(first, 0) + second
+
+    p.curve([(t / 4, level(t / 4)) for t in range(0, 241)], ACCENT)
+    for day in (0, 30):
+        x = p.x(day)
+        svg.arrow(x + 4, p.y(32), x + 4, p.y(4), SECOND, 2)
+        svg.text(x + 8, p.y(36), f"antígeno (dia {day})", 12, "start", SECOND, "bold")
+    svg.save("obb-anticorpos-em-duas-exposicoes.svg")
+
+
+def obb_tabela_genotipos_mn():
+    table("obb-tabela-genotipos-mn.svg", ["genótipo", "número de pessoas"],
+          [["MM", "450"], ["MN", "300"], ["NN", "250"], ["total", "1000"]], [160, 220])
+
+
+def obb_bicos_antes_e_depois_da_seca():
+    svg = Svg(560, 350)
+    p = Plot(svg, (70, 50, 520, 280), (6, 13), (0, 1.2), range(6, 14), [], "altura do bico (mm)",
+             "proporção das aves", grid=False)
+    for x in range(7, 14):
+        svg.line(p.x(x), p.top, p.x(x), p.bottom, GRID, 1)
+    for mu, sd, colour, name, dash in ((9.0, 0.8, ACCENT, "antes da seca", None), (9.6, 0.75, SECOND, "depois da seca", "7 4")):
+        p.curve([(x / 20, gauss(x / 20, mu, sd)) for x in range(120, 261)], colour, 2.5, dash)
+        svg.line(p.x(mu), p.bottom, p.x(mu), p.y(1.0), colour, 1.2, "3 3")
+    svg.text(p.x(9.0) - 6, p.y(1.06), "média 9,0", 12, "end", ACCENT, "bold")
+    svg.text(p.x(9.6) + 6, p.y(1.06), "média 9,6", 12, "start", SECOND, "bold")
+    svg.line(p.x(11.2), p.y(0.85), p.x(11.8), p.y(0.85), ACCENT, 2.5)
+    svg.text(p.x(11.9), p.y(0.85) + 4, "antes", 12, "start", ACCENT)
+    svg.line(p.x(11.2), p.y(0.72), p.x(11.8), p.y(0.72), SECOND, 2.5, "7 4")
+    svg.text(p.x(11.9), p.y(0.72) + 4, "depois", 12, "start", SECOND)
+    svg.save("obb-bicos-antes-e-depois-da-seca.svg")
+
+
+def obb_presas_e_predadores_ao_longo_dos_anos():
+    svg = Svg(560, 340)
+    p = Plot(svg, (80, 50, 520, 280), (0, 30), (0, 120), range(0, 31, 5), range(0, 121, 20), "tempo (anos)",
+             "número de indivíduos (milhares)")
+    p.curve([(t / 10, 60 + 40 * math.sin(2 * math.pi * (t / 10 + 0.5) / 10)) for t in range(0, 301)], THIRD)
+    p.curve([(t / 10, 25 + 15 * math.sin(2 * math.pi * (t / 10 - 2) / 10)) for t in range(0, 301)], SECOND, 2.5, "7 4")
+    svg.line(p.x(16), p.y(116), p.x(17.5), p.y(116), THIRD, 2.5)
+    svg.text(p.x(17.8), p.y(116) + 4, "presa", 12, "start", THIRD, "bold")
+    svg.line(p.x(22.5), p.y(116), p.x(24), p.y(116), SECOND, 2.5, "7 4")
+    svg.text(p.x(24.3), p.y(116) + 4, "predador", 12, "start", SECOND, "bold")
+    svg.save("obb-presas-e-predadores-ao-longo-dos-anos.svg")
+
+
 FIGURES = [
     oba_sol_em_tres_posicoes, oba_lua_em_quatro_posicoes, oba_tabela_temperaturas_dos_planetas,
     oba_espectros_de_duas_estrelas, oba_polo_sul_celeste_a_30_graus, oba_curva_de_luz_do_transito,
     oba_galaxias_velocidade_e_distancia,
     obq_curva_de_titulacao_de_acido_fraco, obq_diagrama_de_energia_com_catalisador, obq_tabela_velocidades_iniciais,
     obq_pilha_de_niquel_e_prata, obq_tabela_ebulicao_de_massas_parecidas, obq_tabela_entalpias_de_combustao,
+    obb_teia_alimentar_do_campo, obb_celula_vegetal_numerada, obb_atividade_de_duas_enzimas_e_ph,
+    obb_heredograma_dominante_autossomico, obb_heredograma_ligado_ao_x, obb_fotossintese_e_intensidade_luminosa,
+    obb_crescimento_logistico_de_uma_populacao, obb_glicemia_de_duas_pessoas, obb_tabela_batata_em_sacarose,
+    obb_tabela_perda_de_agua_das_folhas, obb_anticorpos_em_duas_exposicoes, obb_tabela_genotipos_mn,
+    obb_bicos_antes_e_depois_da_seca, obb_presas_e_predadores_ao_longo_dos_anos,
 ]
 
 if __name__ == "__main__":
