@@ -673,6 +673,199 @@ def obb_presas_e_predadores_ao_longo_dos_anos():
     svg.save("obb-presas-e-predadores-ao-longo-dos-anos.svg")
 
 
+# ---------------------------------------------------------------- ONC: sciences
+
+
+def onc_carta_do_cruzeiro_do_sul():
+    svg = Svg(460, 500)
+    svg.rect(0, 0, 460, 500, "#0f1e3a")
+    sky = "#f4f1dc"
+    # the cross, its long arm upright: Rubídea on top, Estrela de Magalhães at the foot
+    length = 60  # Rubídea to Magalhães
+    for (x, y), r, name, dx, anchor in (((230, 60), 6, "Rubídea", 12, "start"), ((230, 120), 7, "Estrela de Magalhães", 12, "start"),
+                                         ((200, 86), 6, "Mimosa", -12, "end"), ((258, 82), 4.5, "Pálida", 12, "start"),
+                                         ((244, 104), 3, "", 0, "start")):
+        svg.circle(x, y, r, sky, "none", 0)
+        if name:
+            svg.text(x + dx, y + 5, name, 12, anchor, sky)
+    svg.line(230, 66, 230, 113, "#8fa6c9", 1, "3 3")
+    svg.line(206, 86, 253, 82, "#8fa6c9", 1, "3 3")
+    # the two pointers
+    for (x, y), r in (((110, 150), 7), ((150, 175), 6)):
+        svg.circle(x, y, r, sky, "none", 0)
+    svg.text(125, 205, "Alfa e Beta do Centauro", 12, "middle", sky)
+    # the points to choose among
+    pts = {"P": (230, 120 + 4.5 * length), "Q": (230, 120 + 1.5 * length), "R": (120, 120 + 4.5 * length * 0.9),
+           "S": (230, 60 - 0.8 * length)}
+    for name, (x, y) in pts.items():
+        svg.line(x - 7, y, x + 7, y, "#ffd23f", 2)
+        svg.line(x, y - 7, x, y + 7, "#ffd23f", 2)
+        svg.text(x + 12, y + 5, name, 14, "start", "#ffd23f", "bold")
+    svg.text(230, 488, "carta do céu ao sul, numa noite de outono", 12, "middle", "#c9d4e6", italic=True)
+    svg.save("onc-carta-do-cruzeiro-do-sul.svg")
+
+
+def onc_aquecimento_do_gelo_no_copo():
+    svg = Svg(560, 340)
+    p = Plot(svg, (80, 50, 520, 280), (0, 20), (-10, 40), range(0, 21, 2), range(-10, 41, 10), "tempo (min)",
+             "temperatura (°C)")
+    svg.line(p.left, p.y(0), p.right, p.y(0), INK, 1)
+    pts = [(0, -10), (2, 0), (10, 0), (20, 40)]
+    p.curve(pts, SECOND)
+    for x, y in pts:
+        svg.dot(*p.pt(x, y), SECOND, 3.5)
+    svg.save("onc-aquecimento-do-gelo-no-copo.svg")
+
+
+def onc_tabela_germinacao_do_feijao():
+    table("onc-tabela-germinacao-do-feijao.svg", ["tubo", "condição da semente", "germinou em 5 dias?"],
+          [["1", "algodão molhado, no claro, a 25 °C", "sim"], ["2", "algodão molhado, no escuro, a 25 °C", "sim"],
+           ["3", "algodão seco, no claro, a 25 °C", "não"], ["4", "algodão molhado, na geladeira, a 5 °C", "não"],
+           ["5", "coberta de água fervida e já fria (sem ar), a 25 °C", "não"]],
+          [70, 400, 190])
+
+
+def battery(svg, x, y, label, vertical=True):
+    """A cell across a vertical wire at (x, y): long plate up (positive)."""
+    svg.rect(x - 24, y - 12, 48, 24, "#ffffff")
+    svg.line(x - 20, y - 6, x + 20, y - 6, INK, 3)
+    svg.line(x - 11, y + 6, x + 11, y + 6, INK, 5)
+    svg.text(x - 30, y + 5, label, 14, "end", weight="bold")
+    svg.text(x + 26, y - 4, "+", 13, "start")
+
+
+def resistor(svg, x, y, label, vertical=True, length=60):
+    """A zigzag across a wire centred on (x, y)."""
+    svg.rect(x - 14, y - length / 2, 28, length, "#ffffff") if vertical else svg.rect(x - length / 2, y - 14, length, 28, "#ffffff")
+    pts = []
+    n = 6
+    for k in range(n + 1):
+        t = -length / 2 + length * k / n
+        off = 0 if k in (0, n) else (9 if k % 2 else -9)
+        pts.append((x + off, y + t) if vertical else (x + t, y + off))
+    svg.polyline(pts, INK, 2)
+    if vertical:
+        svg.text(x + 18, y + 5, label, 13, "start", weight="bold")
+    else:
+        svg.text(x, y - 18, label, 13, "middle", weight="bold")
+
+
+def lamp(svg, x, y, label):
+    svg.circle(x, y, 16, "#fff7d1", INK, 2)
+    svg.line(x - 11, y - 11, x + 11, y + 11, INK, 1.5)
+    svg.line(x - 11, y + 11, x + 11, y - 11, INK, 1.5)
+    svg.text(x + 22, y + 5, label, 13, "start", weight="bold")
+
+
+def onc_duas_lampadas_em_paralelo():
+    svg = Svg(520, 300)
+    left, right, top, bottom = 80, 420, 60, 240
+    mid = 260
+    svg.polyline([(mid, top), (left, top), (left, bottom), (mid, bottom)], INK, 2)
+    svg.line(mid, top, right, top, INK, 2)
+    svg.line(mid, bottom, right, bottom, INK, 2)
+    svg.line(mid, top, mid, bottom, INK, 2)
+    svg.line(right, top, right, bottom, INK, 2)
+    svg.dot(mid, top, INK, 4)
+    svg.dot(mid, bottom, INK, 4)
+    battery(svg, left, 150, "12 V")
+    lamp(svg, mid, 150, "24 Ω")
+    lamp(svg, right, 150, "24 Ω")
+    svg.save("onc-duas-lampadas-em-paralelo.svg")
+
+
+def onc_grafico_posicao_do_ciclista():
+    svg = Svg(560, 340)
+    p = Plot(svg, (80, 50, 520, 280), (0, 30), (0, 7), range(0, 31, 5), range(0, 8), "tempo (min)", "posição (km)")
+    pts = [(0, 0), (10, 3), (20, 3), (30, 6)]
+    p.curve(pts, ACCENT)
+    for x, y in pts:
+        svg.dot(*p.pt(x, y), ACCENT, 3.5)
+    svg.save("onc-grafico-posicao-do-ciclista.svg")
+
+
+def onc_tabela_temperatura_ao_dissolver():
+    table("onc-tabela-temperatura-ao-dissolver.svg", ["substância", "água antes (°C)", "depois de dissolver (°C)"],
+          [["hidróxido de sódio", "25", "38"], ["cloreto de sódio", "25", "24,5"], ["nitrato de amônio", "25", "16"],
+           ["cloreto de cálcio", "25", "36"], ["sacarose", "25", "24,8"]], [200, 170, 230])
+
+
+def onc_tabela_massa_e_volume():
+    table("onc-tabela-massa-e-volume.svg", ["bloco", "massa (g)", "volume (cm³)"],
+          [["cera", "19", "20"], ["cortiça", "6", "25"], ["madeira de pinho", "15", "30"], ["borracha", "30", "20"],
+           ["alumínio", "54", "20"]], [200, 140, 160])
+
+
+def onc_grafico_velocidade_na_frenagem():
+    svg = Svg(560, 340)
+    p = Plot(svg, (80, 50, 520, 280), (0, 6), (0, 25), range(0, 7), range(0, 26, 5), "tempo (s)", "velocidade (m/s)")
+    pts = [(0, 20), (1, 20), (5, 0)]
+    p.curve(pts, SECOND)
+    for x, y in pts:
+        svg.dot(*p.pt(x, y), SECOND, 3.5)
+    svg.text(p.x(0.5), p.y(20) - 10, "reação", 12, "middle", SECOND)
+    svg.text(p.x(3.4), p.y(11), "frenagem", 12, "start", SECOND)
+    svg.save("onc-grafico-velocidade-na-frenagem.svg")
+
+
+def onc_circuito_misto_de_9_volts():
+    svg = Svg(560, 300)
+    left, right, top, bottom = 80, 460, 60, 240
+    svg.line(left, top, 300, top, INK, 2)
+    svg.line(left, top, left, bottom, INK, 2)
+    svg.line(left, bottom, 300, bottom, INK, 2)
+    svg.line(300, top, right, top, INK, 2)
+    svg.line(300, bottom, right, bottom, INK, 2)
+    svg.line(300, top, 300, bottom, INK, 2)
+    svg.line(right, top, right, bottom, INK, 2)
+    svg.dot(300, top, INK, 4)
+    svg.dot(300, bottom, INK, 4)
+    battery(svg, left, 150, "9 V")
+    resistor(svg, 190, top, "2 Ω", vertical=False)
+    resistor(svg, 300, 150, "3 Ω")
+    resistor(svg, right, 150, "6 Ω")
+    svg.save("onc-circuito-misto-de-9-volts.svg")
+
+
+def onc_climograma_de_uma_cidade_do_brasil_central():
+    months = ["J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"]
+    rain = [230, 200, 190, 120, 35, 8, 5, 12, 45, 160, 220, 250]
+    temp = [22, 22, 22, 21, 20, 19, 19, 21, 23, 23, 22, 22]
+    svg = Svg(600, 360)
+    left, top, right, bottom = 80, 50, 520, 290
+    for v in range(0, 301, 50):
+        y = bottom - (bottom - top) * v / 300
+        svg.line(left, y, right, y, GRID, 1)
+        svg.line(left - 5, y, left, y)
+        svg.text(left - 9, y + 4, str(v), 12, "end")
+    for v in range(0, 31, 5):
+        y = bottom - (bottom - top) * v / 30
+        svg.line(right, y, right + 5, y)
+        svg.text(right + 9, y + 4, str(v), 12, "start", SECOND)
+    slot = (right - left) / 12
+    for i, (m, r) in enumerate(zip(months, rain)):
+        x = left + slot * i
+        h = (bottom - top) * r / 300
+        svg.rect(x + slot * 0.15, bottom - h, slot * 0.7, h, ACCENT)
+        svg.text(x + slot / 2, bottom + 18, m, 12)
+    pts = [(left + slot * (i + 0.5), bottom - (bottom - top) * t / 30) for i, t in enumerate(temp)]
+    svg.polyline(pts, SECOND, 2.5)
+    for x, y in pts:
+        svg.dot(x, y, SECOND, 3.5)
+    svg.line(left, bottom, right, bottom, INK, 2)
+    svg.line(left, bottom, left, top - 10, INK, 2)
+    svg.line(right, bottom, right, top - 10, SECOND, 2)
+    svg.text(left - 4, top - 20, "chuva (mm)", 13, "start", ACCENT, "bold")
+    svg.text(right + 4, top - 20, "temperatura (°C)", 13, "end", SECOND, "bold")
+    svg.text((left + right) / 2, bottom + 40, "mês", 13)
+    svg.save("onc-climograma-de-uma-cidade-do-brasil-central.svg")
+
+
+def onc_tabela_bolhas_da_elodea():
+    table("onc-tabela-bolhas-da-elodea.svg", ["distância da lâmpada (cm)", "bolhas por minuto"],
+          [["10", "48"], ["20", "24"], ["30", "11"], ["40", "6"], ["50", "4"]], [260, 220])
+
+
 FIGURES = [
     oba_sol_em_tres_posicoes, oba_lua_em_quatro_posicoes, oba_tabela_temperaturas_dos_planetas,
     oba_espectros_de_duas_estrelas, oba_polo_sul_celeste_a_30_graus, oba_curva_de_luz_do_transito,
@@ -684,6 +877,10 @@ FIGURES = [
     obb_crescimento_logistico_de_uma_populacao, obb_glicemia_de_duas_pessoas, obb_tabela_batata_em_sacarose,
     obb_tabela_perda_de_agua_das_folhas, obb_anticorpos_em_duas_exposicoes, obb_tabela_genotipos_mn,
     obb_bicos_antes_e_depois_da_seca, obb_presas_e_predadores_ao_longo_dos_anos,
+    onc_carta_do_cruzeiro_do_sul, onc_aquecimento_do_gelo_no_copo, onc_tabela_germinacao_do_feijao,
+    onc_duas_lampadas_em_paralelo, onc_grafico_posicao_do_ciclista, onc_tabela_temperatura_ao_dissolver,
+    onc_tabela_massa_e_volume, onc_grafico_velocidade_na_frenagem, onc_circuito_misto_de_9_volts,
+    onc_climograma_de_uma_cidade_do_brasil_central, onc_tabela_bolhas_da_elodea,
 ]
 
 if __name__ == "__main__":
