@@ -176,9 +176,10 @@ void TestQuestionBankServer::feedNeverRepeatsAnExcludedQuestion()
     for (const QString &id : ids(page, "question_id"))
         QVERIFY(std::find(excluded.begin(), excluded.end(), Json(id)) == excluded.end());
 
-    // Paged by exclusion alone, the feed walks the whole bank once.
+    // Paged by exclusion alone, the feed walks the whole bank once: a page more than the
+    // bank fills at most, whatever its size.
     Json shown = Json::array();
-    for (int guard = 0; guard < 60; ++guard) {
+    for (int guard = 0; guard <= int(m_all.size()) / 10; ++guard) {
         const Json next = callRpc(kFeedProcedure, Json{{"p_limit", 10}, {"p_offset", 0}, {"p_exclude_ids", shown.empty() ? Json(nullptr) : shown}});
         for (const Json &row : next) {
             QVERIFY(std::find(shown.begin(), shown.end(), row.at("question_id")) == shown.end());
