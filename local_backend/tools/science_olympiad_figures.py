@@ -725,7 +725,7 @@ def onc_tabela_germinacao_do_feijao():
           [70, 400, 190])
 
 
-def battery(svg, x, y, label, vertical=True):
+def battery(svg, x, y, label):
     """A cell across a vertical wire at (x, y): long plate up (positive)."""
     svg.rect(x - 24, y - 12, 48, 24, "#ffffff")
     svg.line(x - 20, y - 6, x + 20, y - 6, INK, 3)
