@@ -102,7 +102,11 @@ void TestQuestionBankServer::init()
 {
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
     QVERIFY(!newStudent(m_session, "duda").isEmpty());
-    m_all = allFiltered(Json::object());
+    // The seeded bank is the same on every start, and a new student has answered nothing:
+    // the whole list, read once, holds for every test (but its figures' addresses, which
+    // name each start's port).
+    if (m_all.is_null())
+        m_all = allFiltered(Json::object());
     QVERIFY2(m_all.is_array() && m_all.size() > 250, m_all.dump().substr(0, 200).c_str());
 }
 
@@ -197,7 +201,8 @@ void TestQuestionBankServer::rowsCarryNoAnswerAndAbsoluteFigureUrls()
 {
     const QString figures = m_session.backend().figuresUrl().toString() + QLatin1Char('/');
     int withFigures = 0;
-    for (const Json &row : m_all) {
+    // Read again from this start: the addresses carry its port.
+    for (const Json &row : allFiltered(Json::object())) {
         QVERIFY(!row.contains("solution") && !row.contains("correct_alternative_id"));
         for (const Json &a : row.at("question_assets")) {
             QVERIFY(readString(a, "asset_url").startsWith(figures));
