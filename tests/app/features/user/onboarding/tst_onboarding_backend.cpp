@@ -67,6 +67,8 @@ private Q_SLOTS:
     void eachRefusalInPageOrder();
     void completionKeepsProfileAndChosenOlympiads();
     void aLaterCallKeepsTheIdentity();
+    void aLaterCallsBioLandsOrIsRefused_data();
+    void aLaterCallsBioLandsOrIsRefused();
     void anOlderDataFileKeepsTheChosenOlympiads();
     void savesAreRateLimited();
     void oneUsernameRuleEverywhere_data();
@@ -248,6 +250,37 @@ void TestOnboardingBackend::aLaterCallKeepsTheIdentity()
     // The username a crafted call named is still free for anyone.
     auto check = runTask(UserProfileService::instance().checkUsername(QStringLiteral("outro.nome")));
     QVERIFY(check.finished() && check.value().available);
+}
+
+void TestOnboardingBackend::aLaterCallsBioLandsOrIsRefused_data()
+{
+    QTest::addColumn<Json>("bio");
+    QTest::addColumn<QString>("code"); // the refusal, empty when the call succeeds
+    QTest::addColumn<QString>("kept"); // the profile's bio afterwards
+    const QString before = QStringLiteral("Gosto de números.");
+    const QString near = QStringLiteral("Treino OBMEP e OBF toda noite. ").repeated(4) + QStringLiteral("Geometria é comigo.\n")
+                         + QStringLiteral("Rumo ao ouro neste ano, calma e o foco!");
+    QTest::newRow("183 characters") << Json(near) << "" << near;
+    QTest::newRow("none") << Json(nullptr) << "" << before;
+    QTest::newRow("the stored one again") << Json(before) << "" << before;
+    QTest::newRow("a phone") << Json("me chama (11) 98765-4321") << "bio_contact_info" << before;
+    QTest::newRow("201 characters") << Json(QString(201, QLatin1Char('a'))) << "invalid_bio" << before;
+}
+
+// A first run's completion that comes again once the profile is complete (a second
+// device, a retry whose first reply was lost): its bio is kept, or refused with the
+// identity page's reason, never dropped behind a success.
+void TestOnboardingBackend::aLaterCallsBioLandsOrIsRefused()
+{
+    QFETCH(Json, bio);
+    QFETCH(QString, code);
+    QFETCH(QString, kept);
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    QCOMPARE(outcomeOf(validAnswers()), QString());
+    Json again = validAnswers();
+    again["bio"] = bio;
+    QCOMPARE(outcomeOf(again), code);
+    QCOMPARE(readString(identityAndChoice(), "bio"), kept);
 }
 
 // A data file written while the chosen olympiads had their former table: read under the
