@@ -7,13 +7,16 @@
 // sheets and dialogs the page opens from its main actions (sheet_cases.h) are opened over it
 // at that size and checked the same way, step by step (<route>@<sheet>-<step>-<w>x<h>.png).
 // Last, the window goes back to the narrowest size and the page is checked once more
-// (<route>-<w>x<h>-after-resize.png): what was laid out wide must fit narrow again.
+// (<route>-<w>x<h>-after-resize.png): what was laid out wide must fit narrow again. At
+// every step a box cut by the window's or its page's right edge counts too
+// (past_edge_rules.h).
 // Routes the signed-in student is sent away from (sign-in, onboarding, the notices) are
 // opened by a router of their own without the application's redirect.
 
 #include "screen_sweep/cut_text_rules.h"
 #include "screen_sweep/drawn_text.h"
 #include "screen_sweep/known_faults.h"
+#include "screen_sweep/past_edge_rules.h"
 #include "screen_sweep/sheet_cases.h"
 #include "screen_sweep/sweep_routes.h"
 #include "screen_sweep/sweep_settle.h"
@@ -368,7 +371,7 @@ void TestScreenSweep::pages()
     const QStringList faults = sweep(pattern, location);
     for (const QString &f : faults)
         qWarning("%s", qPrintable(f));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts cut or overlapping (above)").arg(faults.size())));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts cut or overlapping, or boxes past the edge (above)").arg(faults.size())));
 }
 
 bool TestScreenSweep::reachableInTheApp(const QString &pattern, const QString &location) const
@@ -398,7 +401,10 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
     QStringList unexpected;
     // Every text drawn in the window now, checked; what is not known goes to unexpected.
     const auto check = [&](const QString &key, const QString &where, int width) {
-        for (const test::TextFault &f : test::textFaults(test::drawnTexts(window))) {
+        QList<test::TextFault> faults = test::textFaults(test::drawnTexts(window));
+        for (const test::EdgeFault &e : test::pastEdgeFaults(window))
+            faults.append({QStringLiteral("past the edge"), e.widget, QString(), e.detail});
+        for (const test::TextFault &f : std::as_const(faults)) {
             const QString line = QStringLiteral("%1: %2 %3 \"%4\" (%5)").arg(where, f.kind, f.widget, f.text, f.detail);
             if (const test::KnownFault *known = test::knownFault(key, width, f))
                 qInfo("known (%s): %s", known->item, qPrintable(line));
