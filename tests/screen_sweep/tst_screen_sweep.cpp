@@ -2,14 +2,14 @@
 // with twelve weeks behind it, finished and running simulations, rooms, the league's
 // students, medals and goals), at the four window sizes the application is made for. At
 // each size the page is drawn once and every text it draws is checked (cut_text_rules.h),
-// and the Today tab inside the shell takes two columns from a 1024-wide window;
+// the shell's navigation takes the form of the window's width (bottom bar, compact or
+// expanded rail) and the Today tab inside it takes two columns from a 1024-wide window;
 // its picture goes to <build>/screen_sweep/<route>-<w>x<h>.png for a reviewer. Then the
 // sheets and dialogs the page opens from its main actions (sheet_cases.h) are opened over it
 // at that size and checked the same way, step by step (<route>@<sheet>-<step>-<w>x<h>.png).
 // Last, the window goes back to the narrowest size and the page is checked once more
 // (<route>-<w>x<h>-after-resize.png): what was laid out wide must fit narrow again. At
-// every step a box cut by the window's or its page's right edge counts too
-// (past_edge_rules.h).
+// every step a box cut by its scrolling page's right edge counts too (past_edge_rules.h).
 // Routes the signed-in student is sent away from (sign-in, onboarding, the notices) are
 // opened by a router of their own without the application's redirect.
 
@@ -33,6 +33,7 @@
 #include "core/theme/app_theme.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "e2e/e2e_support.h"
+#include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/today/screens/today_screen.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/simulations/services/simulation_service.h"
@@ -412,6 +413,16 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
                 unexpected << line;
         }
     };
+    // The shell's navigation in the form of the window's width: the bottom bar on a phone,
+    // the compact rail, the expanded rail (and back again after the resize).
+    const auto checkShell = [&](const QString &where, int width) {
+        for (const AdaptiveNavigation *nav : window->findChildren<AdaptiveNavigation *>())
+            if (nav->isVisible() && nav->form() != AdaptiveNavigation::formFor(width))
+                unexpected << QStringLiteral("%1: the shell's navigation in form %2, not %3")
+                                  .arg(where)
+                                  .arg(int(nav->form()))
+                                  .arg(int(AdaptiveNavigation::formFor(width)));
+    };
     QList<const test::SheetCase *> sheets;
     for (const test::SheetCase &c : test::sheetCases())
         if (c.pattern == pattern)
@@ -426,6 +437,7 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
             break;
         }
         check(pattern, where, size.width());
+        checkShell(where, size.width());
         // The Today tab in the shell: the rail narrows the page, the layout follows the window.
         for (const TodayScreen *today : window->findChildren<TodayScreen *>())
             if (today->isVisible() && today->isTwoColumns() != (size.width() >= TodayScreen::kTwoColumnsFrom))
@@ -467,6 +479,7 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
             qWarning("%s: still loading when drawn", qPrintable(where));
         if (router.currentState().fullPath == pattern) {
             check(pattern, where, narrow.width());
+            checkShell(where, narrow.width());
             savePictures(window, QStringLiteral("%1-%2x%3-after-resize").arg(fileStem(pattern)).arg(narrow.width()).arg(narrow.height()));
         }
     }
