@@ -241,17 +241,22 @@ QVariant textOrNull(const Json &params, const char *key)
 Json completeOnboarding(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    const auto profile = call.db.one(QStringLiteral("SELECT coalesce(onboarding_completed, 0) AS done FROM user_profiles WHERE user_id = ?"), {uid});
+    const auto profile = call.db.one(
+        QStringLiteral("SELECT coalesce(onboarding_completed, 0) AS done, coalesce(bio, '') AS bio FROM user_profiles WHERE user_id = ?"), {uid});
     if (!profile)
         return refused("profile_not_found");
     // After the first completion the identity is no longer this call's to change.
     const bool completed = readInt(*profile, "done") != 0;
+    const QString bio = readString(call.params, "p_bio").trimmed();
+    // A bio other than the stored one (the settings' update sends the stored one back,
+    // which an older rule may have let through).
+    const bool newBio = !bio.isEmpty() && bio != readString(*profile, "bio");
     if (overRateLimit(call, uid))
         return refused("rate_limited");
     if (!completed) {
         if (const auto code = identityRefusal(call, uid))
             return refused(*code);
-    } else if (const auto code = bioRefusal(call)) {
+    } else if (const auto code = newBio ? bioRefusal(call) : std::nullopt) {
         return refused(*code);
     }
     if (const auto code = choicesRefusal(call))
@@ -262,7 +267,6 @@ Json completeOnboarding(RpcCall &call)
     // The state's name is the table's, whatever spelling the client sent.
     const QVariant stateName = stateCode ? call.db.scalar(QStringLiteral("SELECT nome FROM states WHERE sigla = ?"), {*stateCode})
                                          : QVariant();
-    const QString bio = readString(call.params, "p_bio").trimmed();
     const SqlArgs answers{stateName,
                           textOrNull(call.params, "p_state_code"),
                           textOrNull(call.params, "p_experience"),
@@ -275,9 +279,8 @@ Json completeOnboarding(RpcCall &call)
             call.db.exec(QStringLiteral("UPDATE user_profiles SET state = ?, state_code = ?, experience = ?, main_goals = ?, "
                                         "daily_time = ?, updated_at = ? WHERE user_id = ?"),
                          args);
-            // A call without a bio (null) leaves the stored one; the settings' update sends
-            // the stored text back unchanged.
-            if (!bio.isEmpty())
+            // A call without a bio (null) leaves the stored one.
+            if (newBio)
                 call.db.exec(QStringLiteral("UPDATE user_profiles SET bio = ? WHERE user_id = ?"), {bio, uid});
         } else {
             const QString username = normalizedUsername(readString(call.params, "p_username"));

@@ -254,17 +254,20 @@ void TestOnboardingBackend::aLaterCallKeepsTheIdentity()
 
 void TestOnboardingBackend::aLaterCallsBioLandsOrIsRefused_data()
 {
+    QTest::addColumn<QString>("stored"); // the profile's bio before the call, as stored
     QTest::addColumn<Json>("bio");
     QTest::addColumn<QString>("code"); // the refusal, empty when the call succeeds
     QTest::addColumn<QString>("kept"); // the profile's bio afterwards
     const QString before = QStringLiteral("Gosto de números.");
+    const QString older = QStringLiteral("me acha no insta"); // let through before the rule named networks
     const QString near = QStringLiteral("Treino OBMEP e OBF toda noite. ").repeated(4) + QStringLiteral("Geometria é comigo.\n")
                          + QStringLiteral("Rumo ao ouro neste ano, calma e o foco!");
-    QTest::newRow("183 characters") << Json(near) << "" << near;
-    QTest::newRow("none") << Json(nullptr) << "" << before;
-    QTest::newRow("the stored one again") << Json(before) << "" << before;
-    QTest::newRow("a phone") << Json("me chama (11) 98765-4321") << "bio_contact_info" << before;
-    QTest::newRow("201 characters") << Json(QString(201, QLatin1Char('a'))) << "invalid_bio" << before;
+    QTest::newRow("183 characters") << before << Json(near) << "" << near;
+    QTest::newRow("none") << before << Json(nullptr) << "" << before;
+    QTest::newRow("the stored one again") << before << Json(before) << "" << before;
+    QTest::newRow("a phone") << before << Json("me chama (11) 98765-4321") << "bio_contact_info" << before;
+    QTest::newRow("201 characters") << before << Json(QString(201, QLatin1Char('a'))) << "invalid_bio" << before;
+    QTest::newRow("an older stored one sent back") << older << Json(older) << "" << older;
 }
 
 // A first run's completion that comes again once the profile is complete (a second
@@ -272,11 +275,13 @@ void TestOnboardingBackend::aLaterCallsBioLandsOrIsRefused_data()
 // identity page's reason, never dropped behind a success.
 void TestOnboardingBackend::aLaterCallsBioLandsOrIsRefused()
 {
+    QFETCH(QString, stored);
     QFETCH(Json, bio);
     QFETCH(QString, code);
     QFETCH(QString, kept);
     QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
     QCOMPARE(outcomeOf(validAnswers()), QString());
+    QVERIFY(m_session.setProfileColumns(Json{{"bio", stored}}));
     Json again = validAnswers();
     again["bio"] = bio;
     QCOMPARE(outcomeOf(again), code);
