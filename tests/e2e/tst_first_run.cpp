@@ -7,6 +7,7 @@
 #include "core/app/app_paths.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
+#include "core/supabase/supabase_backend.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/user/auth/auth_page.h"
 #include "features/user/onboarding/onboarding_controller.h"
@@ -23,6 +24,7 @@
 #include "shell/login_callback_links.h"
 #include "core/db/app_storage.h"
 #include "core/user/streak/streak_notifier.h"
+#include "support/coro_test.h"
 #include "support/http_probe.h"
 #include "support/local_session.h"
 #include "support/request_log.h"
@@ -352,6 +354,15 @@ void TestFirstRun::aBioTypedAfterTheMailedLinkIsKept()
     QCOMPARE(bio.size(), 183);
     walkOnboarding(bio);
     QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/hoje"), 15000);
+    // The backend's row holds it, and the profile the app reads back from it.
+    auto row = test::runTask(SupabaseBackend::client()
+                                 .from(QStringLiteral("user_profiles"))
+                                 .select(QStringLiteral("bio"))
+                                 .eq(QStringLiteral("user_id"), SupabaseBackend::currentUserId())
+                                 .single()
+                                 .execute());
+    QVERIFY(row.finished() && !row.failed());
+    QCOMPARE(readString(row.value().data, "bio"), bio);
     QTRY_COMPARE(authGuardProvider().profile() ? authGuardProvider().profile()->bio.value_or(QString()) : QString(), bio);
     QTRY_VERIFY_WITH_TIMEOUT(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")), 10000);
 }
