@@ -1,10 +1,12 @@
 // Sign-in, onboarding and presentation: the Brazilian states, the first profile answers
 // checked in the order of the onboarding's pages and kept in the student's profile row,
 // and the olympiads each student chose ("user_olympiad_preferences", in the order chosen).
-// Once the onboarding is complete the same call changes only the academic answers: the
-// name, username, bio and birth date stay as stored, since they change only through their
-// own procedures and rules (the username's cooldown, the birth date's change rules and
-// the guardian's supervision).
+// Once the onboarding is complete the same call changes only the academic answers and a
+// bio it names: the name, username and birth date stay as stored, since they change only
+// through their own procedures and rules (the username's cooldown, the birth date's change
+// rules and the guardian's supervision). A bio has no rule beyond the shared one, so a
+// late first run's bio (a second completion, a retry whose first reply was lost) is kept
+// or refused, never dropped behind a success.
 
 #include "local_backend/rpc/rpc_modules.h"
 #include "local_backend/rpc/username_check.h"
@@ -124,6 +126,16 @@ Json refused(const char *code)
     return Json{{"success", false}, {"error_code", code}};
 }
 
+std::optional<const char *> bioRefusal(RpcCall &call)
+{
+    const QString bio = readString(call.params, "p_bio");
+    if (identity::bioTooLong(bio))
+        return "invalid_bio";
+    if (identity::bioHasContactDetails(bio))
+        return "bio_contact_info";
+    return std::nullopt;
+}
+
 std::optional<const char *> identityRefusal(RpcCall &call, const QString &uid)
 {
     const QString name = readString(call.params, "p_name").trimmed();
@@ -154,12 +166,7 @@ std::optional<const char *> identityRefusal(RpcCall &call, const QString &uid)
         --age;
     if (age < 12)
         return "age_below_minimum";
-    const QString bio = readString(call.params, "p_bio");
-    if (identity::bioTooLong(bio))
-        return "invalid_bio";
-    if (identity::bioHasContactDetails(bio))
-        return "bio_contact_info";
-    return std::nullopt;
+    return bioRefusal(call);
 }
 
 // The olympiad ids as chosen, or none when the choice is refused.
@@ -234,16 +241,23 @@ QVariant textOrNull(const Json &params, const char *key)
 Json completeOnboarding(RpcCall &call)
 {
     const QString uid = call.requireUser();
-    const auto profile = call.db.one(QStringLiteral("SELECT coalesce(onboarding_completed, 0) AS done FROM user_profiles WHERE user_id = ?"), {uid});
+    const auto profile = call.db.one(
+        QStringLiteral("SELECT coalesce(onboarding_completed, 0) AS done, coalesce(bio, '') AS bio FROM user_profiles WHERE user_id = ?"), {uid});
     if (!profile)
         return refused("profile_not_found");
     // After the first completion the identity is no longer this call's to change.
     const bool completed = readInt(*profile, "done") != 0;
+    const QString bio = readString(call.params, "p_bio").trimmed();
+    // A bio other than the stored one (the settings' update sends the stored one back,
+    // which an older rule may have let through).
+    const bool newBio = !bio.isEmpty() && bio != readString(*profile, "bio");
     if (overRateLimit(call, uid))
         return refused("rate_limited");
     if (!completed) {
         if (const auto code = identityRefusal(call, uid))
             return refused(*code);
+    } else if (const auto code = newBio ? bioRefusal(call) : std::nullopt) {
+        return refused(*code);
     }
     if (const auto code = choicesRefusal(call))
         return refused(*code);
@@ -253,7 +267,6 @@ Json completeOnboarding(RpcCall &call)
     // The state's name is the table's, whatever spelling the client sent.
     const QVariant stateName = stateCode ? call.db.scalar(QStringLiteral("SELECT nome FROM states WHERE sigla = ?"), {*stateCode})
                                          : QVariant();
-    const QString bio = readString(call.params, "p_bio").trimmed();
     const SqlArgs answers{stateName,
                           textOrNull(call.params, "p_state_code"),
                           textOrNull(call.params, "p_experience"),
@@ -266,6 +279,9 @@ Json completeOnboarding(RpcCall &call)
             call.db.exec(QStringLiteral("UPDATE user_profiles SET state = ?, state_code = ?, experience = ?, main_goals = ?, "
                                         "daily_time = ?, updated_at = ? WHERE user_id = ?"),
                          args);
+            // A call without a bio (null) leaves the stored one.
+            if (newBio)
+                call.db.exec(QStringLiteral("UPDATE user_profiles SET bio = ? WHERE user_id = ?"), {bio, uid});
         } else {
             const QString username = normalizedUsername(readString(call.params, "p_username"));
             SqlArgs args{readString(call.params, "p_name").trimmed(), username,

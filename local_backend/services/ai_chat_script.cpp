@@ -139,7 +139,17 @@ struct Reply {
 
 QString greeting(const AiTurnInput &in)
 {
-    return in.firstName.isEmpty() ? QString() : QStringLiteral("Oi, %1! ").arg(in.firstName);
+    return in.firstName.isEmpty() ? QString() : QStringLiteral("Oi, %1!").arg(in.firstName);
+}
+
+// A sentence said before the reply: on its first line when the reply opens with a plain
+// paragraph, else as a paragraph of its own, since Markdown reads a heading, a list, a
+// table or a quote only at the start of a line ("Oi, Ana! ## Sua semana" shows the marks).
+QString withOpening(const QString &opening, const QString &text)
+{
+    static const QRegularExpression block(QStringLiteral("^(#{1,6} |[-*+] |\\d+[.)] |\\||>)"));
+    const QString gap = block.match(text).hasMatch() ? QStringLiteral("\n\n") : QStringLiteral(" ");
+    return opening + gap + text;
 }
 
 Reply contextOffReply()
@@ -561,9 +571,9 @@ QList<AiTurnStep> aiChatScript(const AiTurnInput &input)
 
     QString text = reply.text;
     if (input.images > 0)
-        text = QStringLiteral("Recebi %1 aqui. ").arg(plural(input.images, "imagem", "imagens")) + text;
+        text = withOpening(QStringLiteral("Recebi %1 aqui.").arg(plural(input.images, "imagem", "imagens")), text);
     if (!input.firstName.isEmpty() && !redo)
-        text = greeting(input) + text;
+        text = withOpening(greeting(input), text);
     if (redo) {
         steps.append(deltas(QStringLiteral("Beleza, vou refazer a partir")));
         steps.append(scriptEvent("reset", Json::object()));

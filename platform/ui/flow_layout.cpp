@@ -33,11 +33,36 @@ QLayoutItem *FlowLayout::takeAt(int index)
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-QSize FlowLayout::minimumSize() const
+namespace {
+
+// How narrow an item may be laid: as far as its widget says it can (a chip that elides its
+// label), else its own width.
+QSize narrowest(QLayoutItem *item)
+{
+    const QWidget *w = item->widget();
+    if (w && !w->minimumSizeHint().isValid())
+        return item->sizeHint();
+    return item->minimumSize().boundedTo(item->sizeHint());
+}
+
+} // namespace
+
+QSize FlowLayout::sizeHint() const
 {
     QSize size;
     for (QLayoutItem *item : m_items)
         size = size.expandedTo(item->sizeHint());
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+// Narrower than the widest item only as that item allows: a flow that held out for a long
+// chip's whole label made its card wider than a narrow window.
+QSize FlowLayout::minimumSize() const
+{
+    QSize size;
+    for (QLayoutItem *item : m_items)
+        size = size.expandedTo(narrowest(item));
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
@@ -81,10 +106,15 @@ int FlowLayout::place(const QRect &rect, bool apply) const
             y += lineHeight + m_runGap;
             lineHeight = 0;
         }
+        // An item narrowed to the line takes the height its new width needs (a text that
+        // wraps onto a second line).
+        const int width = std::min(hint.width(), std::max(0, rect.width()));
+        const int height = width < hint.width() && item->hasHeightForWidth() ? std::max(hint.height(), item->heightForWidth(width))
+                                                                              : hint.height();
         if (apply)
-            line.append({item, QRect(QPoint(x, y), QSize(std::min(hint.width(), std::max(0, rect.width())), hint.height()))});
+            line.append({item, QRect(QPoint(x, y), QSize(width, height))});
         x += hint.width() + m_gap;
-        lineHeight = std::max(lineHeight, hint.height());
+        lineHeight = std::max(lineHeight, height);
     }
     if (apply)
         flush();

@@ -72,7 +72,8 @@ private Q_SLOTS:
             QVERIFY2(!chat.error(), qPrintable(chat.error().value_or(QString())));
             const ChatMessage &reply = chat.messages().back();
             QCOMPARE(reply.role, ChatRole::assistant);
-            QVERIFY(reply.content.startsWith(QLatin1String("Oi, Ana! ")));
+            // The greeting stands before the reply's heading, which starts its own line.
+            QVERIFY2(reply.content.startsWith(QLatin1String("Oi, Ana!\n\n## ")), qPrintable(reply.content.left(60)));
             QVERIFY(!reply.insightCards.isEmpty());
             QStringList routes;
             for (const AiSuggestedRoute &r : reply.suggestedRoutes)

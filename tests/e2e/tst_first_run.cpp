@@ -7,6 +7,7 @@
 #include "core/app/app_paths.h"
 #include "core/router/app_router.h"
 #include "core/supabase/auth_guard_provider.h"
+#include "core/supabase/supabase_backend.h"
 #include "features/pages/home/main_navigation_screen.h"
 #include "features/user/auth/auth_page.h"
 #include "features/user/onboarding/onboarding_controller.h"
@@ -19,8 +20,12 @@
 #include "platform/ui/page_view.h"
 #include "platform/router/navigator.h"
 #include "platform/router/router.h"
+#include "platform/system/deep_link_inbox.h"
+#include "shell/login_callback_links.h"
 #include "core/db/app_storage.h"
 #include "core/user/streak/streak_notifier.h"
+#include "support/coro_test.h"
+#include "support/http_probe.h"
 #include "support/local_session.h"
 #include "support/request_log.h"
 #include "support/multi_test.h"
@@ -31,6 +36,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +94,20 @@ void pickIn(QWidget *root, const QString &name, const QString &text)
     Q_EMIT list->activated(at);
 }
 
+// The link of the newest sign-up mail to email in the backend's outbox; empty while none.
+QUrl mailedSignUpLink(const LocalSession &session, const QString &email)
+{
+    QUrl url = session.backend().baseUrl().resolved(QUrl(QStringLiteral("/__test/outbox")));
+    url.setQuery(QStringLiteral("email=") + QString::fromLatin1(QUrl::toPercentEncoding(email)));
+    const auto doc = parseJson(test::probeGet(url).body);
+    QUrl found;
+    if (doc && doc->contains("messages"))
+        for (const Json &m : (*doc)["messages"])
+            if (readString(m, "kind") == QLatin1String("signup"))
+                found = QUrl(readString(m, "link"));
+    return found;
+}
+
 } // namespace
 
 class TestFirstRun : public QObject {
@@ -111,6 +131,7 @@ private Q_SLOTS:
     }
     void fromThePresentationToTheHomeShellAndBack();
     void signInFromThePresentationAndASecondStartSkipsIt();
+    void aBioTypedAfterTheMailedLinkIsKept();
 
 private:
     void openApp()
@@ -121,11 +142,24 @@ private:
     }
     // The six pages: identity with the @ check and the avatar editor, then state,
     // olympiad, level, goal and daily time, each closed with "Continuar".
-    void walkOnboarding()
+    void walkOnboarding(const QString &bio = {})
     {
         OnboardingScreen *screen = shown<OnboardingScreen>(m_nav.get());
         typeInto(screen, QStringLiteral("Nome no cartão"), QStringLiteral("Olga Dias"));
         typeInto(screen, QStringLiteral("Seu @"), QStringLiteral("olga"));
+        if (!bio.isEmpty()) {
+            auto *field = test::visibleOf<QPlainTextEdit>(screen);
+            QVERIFY(field && field->accessibleName() == QLatin1String("Bio (opcional)"));
+            field->setFocus();
+            // Key by key, as typed: Enter for each line break.
+            for (const QChar c : bio) {
+                if (c == u'\n')
+                    QTest::keyClick(field, Qt::Key_Return);
+                else
+                    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+            QCOMPARE(field->toPlainText(), bio);
+        }
         pickIn(screen, QStringLiteral("Mês"), QStringLiteral("Março"));
         pickIn(screen, QStringLiteral("Ano"), QStringLiteral("2008"));
 
@@ -282,6 +316,55 @@ void TestFirstRun::signInFromThePresentationAndASecondStartSkipsIt()
     QTRY_VERIFY(shown<AuthPage>(m_nav.get()));
     for (const QList<QVariant> &change : std::as_const(visited))
         QVERIFY(change.at(0).toString() != QLatin1String("/presentation"));
+}
+
+// Signed up with the address to confirm, signed in by the mailed link, the student writes
+// a bio near the limit on the first page: at the end of the onboarding it is the
+// profile's, and the draft that held it is gone.
+void TestFirstRun::aBioTypedAfterTheMailedLinkIsKept()
+{
+    LoginCallbackLinks::install();
+    QCOMPARE(m_session.control(QStringLiteral("auth_settings"), Json{{"auto_confirm", false}}), 200);
+    openApp();
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/presentation"), 15000);
+    press(QStringLiteral("Pular apresentação"));
+    QTRY_COMPARE(appRouter().location(), QStringLiteral("/auth"));
+    appRouter().go(QStringLiteral("/auth/signup"));
+    QTRY_VERIFY(shown<AuthPage>(m_nav.get()) && shown<AuthPage>(m_nav.get())->controller()->mode() == AuthMode::signup);
+    const QString email = LocalSession::email("olga");
+    type(shown<AuthPage>(m_nav.get()), {email, QString::fromLatin1(LocalSession::kPassword)});
+    QUrl link;
+    QTRY_VERIFY((link = mailedSignUpLink(m_session, email)).isValid());
+    QVERIFY(!authGuardProvider().isLoggedIn());
+
+    // The browser follows the link; the verify step sends it back into the app.
+    const auto answer = test::probeGet(link);
+    QVERIFY2(answer.status >= 300 && answer.status < 400, qPrintable(QString::number(answer.status)));
+    const QUrl back(QString::fromLatin1(answer.location));
+    QVERIFY2(LoginCallbackLinks::isLoginCallback(back), qPrintable(back.toString()));
+    system::DeepLinkInbox::instance().deliver(back);
+    QTRY_VERIFY(authGuardProvider().isLoggedIn());
+    m_session.remember(SupabaseBackend::currentUserId());
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/onboarding"), 15000);
+    QTRY_VERIFY(shown<OnboardingScreen>(m_nav.get()));
+
+    // 183 characters over three lines, within the rule of 200 and five line breaks.
+    const QString bio = QStringLiteral("Estudo para a OBMEP e a OBF desde o nono ano. Gosto de geometria plana, de problemas de "
+                                       "contagem e de física de movimento.\nTreino toda noite.\nQuero uma medalha de ouro neste ano, sim!");
+    QCOMPARE(bio.size(), 183);
+    walkOnboarding(bio);
+    QTRY_COMPARE_WITH_TIMEOUT(appRouter().location(), QStringLiteral("/hoje"), 15000);
+    // The backend's row holds it, and the profile the app reads back from it.
+    auto row = test::runTask(SupabaseBackend::client()
+                                 .from(QStringLiteral("user_profiles"))
+                                 .select(QStringLiteral("bio"))
+                                 .eq(QStringLiteral("user_id"), SupabaseBackend::currentUserId())
+                                 .single()
+                                 .execute());
+    QVERIFY(row.finished() && !row.failed());
+    QCOMPARE(readString(row.value().data, "bio"), bio);
+    QTRY_COMPARE(authGuardProvider().profile() ? authGuardProvider().profile()->bio.value_or(QString()) : QString(), bio);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppStorage::settings().contains(QStringLiteral("onboarding_draft_v2")), 10000);
 }
 
 KELVRA_TEST_CLASS(TestFirstRun)

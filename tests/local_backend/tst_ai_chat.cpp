@@ -510,7 +510,11 @@ void TestAiChat::tutorReadsTheStudentsOwnRows()
     QCOMPARE(readString(attached, "quality"), QStringLiteral("deep"));
     // The first name of the app context's profile.
     const Json named = turnOf(token, "Me explica frações?", Json{{"appContext", Json{{"profile", Json{{"name", "  Lia  Prado"}}}}}});
-    QVERIFY(readString(named, "reply").startsWith(QLatin1String("Oi, Lia! ")));
+    // A reply that opens with a heading gets the greeting as a paragraph of its own: the
+    // heading's marks start a line; one that opens with a sentence gets it on that line.
+    QVERIFY2(readString(named, "reply").startsWith(QLatin1String("Oi, Lia!\n\n## ")), qPrintable(readString(named, "reply").left(60)));
+    const Json plainOpening = turnOf(token, "quero um simulado", Json{{"appContext", Json{{"profile", Json{{"name", "Lia"}}}}}});
+    QVERIFY(readString(plainOpening, "reply").startsWith(QLatin1String("Oi, Lia! Bora montar")));
     // A permission granted for good is not asked again.
     QCOMPARE(test::callControl(m_fixture->backend->baseUrl(), "PUT", QStringLiteral("/__test/tutor_rows"),
                                Json{{"user_id", m_userIds.value(token)}, {"grant", "cycle.adjust_availability"}}).status, 200);

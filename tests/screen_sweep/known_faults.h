@@ -10,7 +10,7 @@ namespace kelvra::test {
 struct KnownFault {
     const char *pattern; // the route's pattern
     int width;           // 0: at every width
-    const char *kind;    // "cut", "squeezed" or "overlap"
+    const char *kind;    // "cut", "squeezed", "overlap" or "past the edge"
     const char *widget;  // the start of the widget's label
     const char *text;    // a part of the text
     const char *item;    // what is wrong, as a reader of the picture says it

@@ -6,6 +6,7 @@
 #include <QTest>
 
 QObject *newSweepRulesTest();
+QObject *newPastEdgeRulesTest();
 QObject *newScreenSweepTest();
 
 // "-shard K/N" splits the page routes; the rules' own cases run in the first shard.
@@ -23,6 +24,8 @@ int main(int argc, char **argv)
     if (kelvra::test::sweepShard().index == 0) {
         std::unique_ptr<QObject> rules(newSweepRulesTest());
         failed += QTest::qExec(rules.get(), args) != 0;
+        std::unique_ptr<QObject> edges(newPastEdgeRulesTest());
+        failed += QTest::qExec(edges.get(), args) != 0;
     }
     std::unique_ptr<QObject> sweep(newScreenSweepTest());
     failed += QTest::qExec(sweep.get(), args) != 0;

@@ -2,18 +2,21 @@
 // with twelve weeks behind it, finished and running simulations, rooms, the league's
 // students, medals and goals), at the four window sizes the application is made for. At
 // each size the page is drawn once and every text it draws is checked (cut_text_rules.h),
-// and the Today tab inside the shell takes two columns from a 1024-wide window;
+// the shell's navigation takes the form of the window's width (bottom bar, compact or
+// expanded rail) and the Today tab inside it takes two columns from a 1024-wide window;
 // its picture goes to <build>/screen_sweep/<route>-<w>x<h>.png for a reviewer. Then the
 // sheets and dialogs the page opens from its main actions (sheet_cases.h) are opened over it
 // at that size and checked the same way, step by step (<route>@<sheet>-<step>-<w>x<h>.png).
 // Last, the window goes back to the narrowest size and the page is checked once more
-// (<route>-<w>x<h>-after-resize.png): what was laid out wide must fit narrow again.
+// (<route>-<w>x<h>-after-resize.png): what was laid out wide must fit narrow again. At
+// every step a box cut by its scrolling page's right edge counts too (past_edge_rules.h).
 // Routes the signed-in student is sent away from (sign-in, onboarding, the notices) are
 // opened by a router of their own without the application's redirect.
 
 #include "screen_sweep/cut_text_rules.h"
 #include "screen_sweep/drawn_text.h"
 #include "screen_sweep/known_faults.h"
+#include "screen_sweep/past_edge_rules.h"
 #include "screen_sweep/sheet_cases.h"
 #include "screen_sweep/sweep_routes.h"
 #include "screen_sweep/sweep_settle.h"
@@ -30,6 +33,7 @@
 #include "core/theme/app_theme.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "e2e/e2e_support.h"
+#include "features/pages/home/adaptive_navigation.h"
 #include "features/pages/today/screens/today_screen.h"
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/simulations/services/simulation_service.h"
@@ -368,7 +372,7 @@ void TestScreenSweep::pages()
     const QStringList faults = sweep(pattern, location);
     for (const QString &f : faults)
         qWarning("%s", qPrintable(f));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts cut or overlapping (above)").arg(faults.size())));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts cut or overlapping, or boxes past the edge (above)").arg(faults.size())));
 }
 
 bool TestScreenSweep::reachableInTheApp(const QString &pattern, const QString &location) const
@@ -398,13 +402,26 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
     QStringList unexpected;
     // Every text drawn in the window now, checked; what is not known goes to unexpected.
     const auto check = [&](const QString &key, const QString &where, int width) {
-        for (const test::TextFault &f : test::textFaults(test::drawnTexts(window))) {
+        QList<test::TextFault> faults = test::textFaults(test::drawnTexts(window));
+        for (const test::EdgeFault &e : test::pastEdgeFaults(window))
+            faults.append({QStringLiteral("past the edge"), e.widget, QString(), e.detail});
+        for (const test::TextFault &f : std::as_const(faults)) {
             const QString line = QStringLiteral("%1: %2 %3 \"%4\" (%5)").arg(where, f.kind, f.widget, f.text, f.detail);
             if (const test::KnownFault *known = test::knownFault(key, width, f))
                 qInfo("known (%s): %s", known->item, qPrintable(line));
             else if (!unexpected.contains(line))
                 unexpected << line;
         }
+    };
+    // The shell's navigation in the form of the window's width: the bottom bar on a phone,
+    // the compact rail, the expanded rail (and back again after the resize).
+    const auto checkShell = [&](const QString &where, int width) {
+        for (const AdaptiveNavigation *nav : window->findChildren<AdaptiveNavigation *>())
+            if (nav->isVisible() && nav->form() != AdaptiveNavigation::formFor(width))
+                unexpected << QStringLiteral("%1: the shell's navigation in form %2, not %3")
+                                  .arg(where)
+                                  .arg(int(nav->form()))
+                                  .arg(int(AdaptiveNavigation::formFor(width)));
     };
     QList<const test::SheetCase *> sheets;
     for (const test::SheetCase &c : test::sheetCases())
@@ -420,6 +437,7 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
             break;
         }
         check(pattern, where, size.width());
+        checkShell(where, size.width());
         // The Today tab in the shell: the rail narrows the page, the layout follows the window.
         for (const TodayScreen *today : window->findChildren<TodayScreen *>())
             if (today->isVisible() && today->isTwoColumns() != (size.width() >= TodayScreen::kTwoColumnsFrom))
@@ -461,6 +479,7 @@ QStringList TestScreenSweep::sweep(const QString &pattern, const QString &locati
             qWarning("%s: still loading when drawn", qPrintable(where));
         if (router.currentState().fullPath == pattern) {
             check(pattern, where, narrow.width());
+            checkShell(where, narrow.width());
             savePictures(window, QStringLiteral("%1-%2x%3-after-resize").arg(fileStem(pattern)).arg(narrow.width()).arg(narrow.height()));
         }
     }

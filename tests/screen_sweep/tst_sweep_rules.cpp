@@ -3,10 +3,13 @@
 // child sticking out of its parent, two texts drawn over each other, an elision that keeps
 // one letter; and what they accept: the widget's own elision, text scrolled out of its
 // viewport, an editor's long text, a shadow drawn under its text; and the same checks on a
-// stage drawn scaled down, where each text lies where the scale puts it.
+// stage drawn scaled down, where each text lies where the scale puts it. Then the boxes a
+// page's right edge cuts: a card wider than its page, and not a sideways row, a child cut
+// inside its card or the next page wholly past the edge.
 
 #include "screen_sweep/cut_text_rules.h"
 #include "screen_sweep/drawn_text.h"
+#include "screen_sweep/past_edge_rules.h"
 
 #include "core/app/app_fonts.h"
 #include "platform/ui/scaled_widget_group.h"
@@ -190,6 +193,75 @@ private Q_SLOTS:
         QVERIFY2(found == kinds, qPrintable(described.join(u'\n')));
     }
 };
+
+// A page 300 wide that scrolls down only (its content 300 wide, or wider when given),
+// holding what fill puts in its content.
+QScrollArea *downPage(QWidget *root, const Fixture &fill, int contentWidth = 300)
+{
+    auto *area = new QScrollArea(root);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setGeometry(0, 0, 300 + area->verticalScrollBar()->sizeHint().width(), 110);
+    auto *content = new QWidget;
+    content->resize(contentWidth, 400);
+    fill(content);
+    area->setWidget(content);
+    return area;
+}
+
+QWidget *box(QWidget *parent, const QRect &geometry)
+{
+    auto *w = new QWidget(parent);
+    w->setGeometry(geometry);
+    return w;
+}
+
+class TestPastEdgeRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void edges_data()
+    {
+        QTest::addColumn<Fixture>("fixture");
+        QTest::addColumn<int>("faults");
+        QTest::newRow("a card that fits") << Fixture([](QWidget *r) { downPage(r, [](QWidget *c) { box(c, {10, 10, 280, 60}); }); }) << 0;
+        QTest::newRow("a card 20 px past the page's edge")
+            << Fixture([](QWidget *r) { downPage(r, [](QWidget *c) { box(c, {10, 10, 310, 60}); }); }) << 1;
+        QTest::newRow("a page laid wider than its viewport")
+            << Fixture([](QWidget *r) { downPage(r, [](QWidget *c) { box(c, {10, 10, 300, 60}); }, 320); }) << 1;
+        QTest::newRow("a card and its children past the edge: the card alone") << Fixture([](QWidget *r) {
+            downPage(r, [](QWidget *c) { box(box(c, {10, 10, 310, 60}), {10, 10, 300, 40}); });
+        }) << 1;
+        QTest::newRow("a child cut inside its card")
+            << Fixture([](QWidget *r) { downPage(r, [](QWidget *c) { box(box(c, {10, 10, 200, 60}), {10, 10, 300, 40}); }); }) << 0;
+        QTest::newRow("the next page wholly past the edge")
+            << Fixture([](QWidget *r) { downPage(r, [](QWidget *c) { box(c, {300, 10, 300, 60}); }); }) << 0;
+        QTest::newRow("a sideways row") << Fixture([](QWidget *r) {
+            QScrollArea *row = downPage(r, [](QWidget *c) { box(c, {10, 10, 500, 60}); }, 600);
+            row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }) << 0;
+    }
+
+    void edges()
+    {
+        QFETCH(Fixture, fixture);
+        QWidget root;
+        root.resize(320, 120);
+        fixture(&root);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QStringList described;
+        for (const test::EdgeFault &f : test::pastEdgeFaults(&root))
+            described << f.widget + u' ' + f.detail;
+        QFETCH(int, faults);
+        QVERIFY2(described.size() == faults, qPrintable(described.join(u'\n')));
+    }
+};
+
+QObject *newPastEdgeRulesTest()
+{
+    return new TestPastEdgeRules;
+}
 
 QObject *newSweepRulesTest()
 {

@@ -1,4 +1,5 @@
-// The kit's wrapping flow layout (where items land, how high it gets at a width), the
+// The kit's wrapping flow layout (where items land, how high it gets at a width, how far
+// its items let it narrow), the
 // quarter-turned label (which end its text starts at, and what a short box cuts), and a
 // directional confetti blast; the sideways row (whose wheel turns are the page's, and
 // whose end buttons show there is more); a capped row's wrapped text given its height.
@@ -123,6 +124,30 @@ private Q_SLOTS:
         flow->setGeometry(QRect(0, 0, own + 100, flow->heightForWidth(own + 100)));
         QCOMPARE(wide->width(), own);
         QCOMPARE(next->pos(), QPoint(own + 6, 0));
+    }
+
+    // The flow is only as wide at least as its items allow: a text that wraps (or a chip
+    // that elides) lets a card narrow to a narrow window, where holding out for its whole
+    // line ran the card past the window's edge; narrowed, it takes the height its lines
+    // need. An item that cannot narrow keeps its width.
+    void flowNarrowsAsItsItemsAllow()
+    {
+        QWidget box;
+        auto *flow = new FlowLayout(6, &box);
+        auto *text = new TextBlockView(QStringLiteral("Falta o desta semana para não quebrar. Recorde: 5."), TextStyle{13}, Qt::white, 0, &box);
+        text->setMinimumWidth(60);
+        auto *fixed = new QWidget(&box);
+        fixed->setFixedSize(80, 20);
+        flow->addWidget(text);
+        flow->addWidget(fixed);
+        QCOMPARE(flow->minimumSize().width(), 80); // the fixed one's width; the text's 60 is less
+        QCOMPARE(flow->sizeHint().width(), text->sizeHint().width()); // its own width while there is room
+        QVERIFY(text->sizeHint().width() > 200);
+        flow->setGeometry(QRect(0, 0, 120, flow->heightForWidth(120)));
+        QCOMPARE(text->width(), 120);
+        QCOMPARE(text->height(), text->heightForWidth(120));
+        QVERIFY(text->height() > text->sizeHint().height());
+        QCOMPARE(fixed->pos(), QPoint(0, text->height() + 6));
     }
 
     // Two gaps (10 along a line, 4 between lines), lines centred in the width and items

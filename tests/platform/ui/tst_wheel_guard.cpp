@@ -3,6 +3,7 @@
 
 #include "platform/ui/wheel_guard.h"
 #include "support/multi_test.h"
+#include "support/wheel_turn.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 
 using namespace kelvra;
@@ -63,19 +62,6 @@ struct WheelPage {
         area.show();
     }
 };
-
-// A turn over w as the window system delivers it: spontaneous, so the application hands
-// it on to the parents while no one accepts it (sendEvent would clear that mark).
-void spontaneousTurn(QWidget *w, int angle)
-{
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QWidget *receiver = w->childAt(at.toPoint()) ? w->childAt(at.toPoint()) : w;
-    const QPointF local = receiver->mapFrom(w, at);
-    QWheelEvent e(local, receiver->mapToGlobal(local), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    qApp->notify(receiver, &e);
-}
 
 } // namespace
 
@@ -126,7 +112,7 @@ private Q_SLOTS:
         const QString before = control.read(page.control);
 
         // Without focus: the page scrolls, the value stays, and the turn gives no focus.
-        spontaneousTurn(page.control, -120);
+        kelvra::test::spontaneousWheelTurn(page.control, -120);
         QCOMPARE(control.read(page.control), before);
         QVERIFY(page.area.verticalScrollBar()->value() > 0);
         QVERIFY(!page.control->hasFocus());
@@ -135,7 +121,7 @@ private Q_SLOTS:
         page.area.verticalScrollBar()->setValue(0);
         page.control->setFocus(Qt::TabFocusReason);
         QVERIFY(page.control->hasFocus());
-        spontaneousTurn(page.control, -120);
+        kelvra::test::spontaneousWheelTurn(page.control, -120);
         QVERIFY(control.read(page.control) != before);
         QCOMPARE(page.area.verticalScrollBar()->value(), 0);
     }
@@ -146,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&page.area));
         QScrollBar *bar = page.area.verticalScrollBar();
         QVERIFY(!ui::WheelGuard::guards(bar));
-        spontaneousTurn(bar, -120);
+        kelvra::test::spontaneousWheelTurn(bar, -120);
         QVERIFY(bar->value() > 0);
     }
 };

@@ -199,7 +199,11 @@ QCoro::Task<> OnboardingScreen::complete()
     ModalRoute route;
     route.content = new PreparingProfileScreen(
         card, m_controller->getFinalData(), [](Json answers) { return OnboardingCompletion::run(std::move(answers)); },
-        [] { appRouter().go(QStringLiteral("/")); },
+        [self] {
+            if (self)
+                self->m_completed = true;
+            appRouter().go(QStringLiteral("/"));
+        },
         [self](const OnboardingRefusal &refusal) {
             if (self)
                 self->backToStep(refusal);
@@ -215,6 +219,10 @@ QCoro::Task<> OnboardingScreen::complete()
     if (!self)
         co_return;
     m_completing = false;
+    // The answers are the profile's now and their draft is gone: the pages, redrawn while
+    // the screen leaves, must not write it again (a bio's debounced save did, with its text).
+    if (m_completed)
+        co_return;
     m_controller->holdDrafts(false);
     render();
 }

@@ -69,6 +69,7 @@ private:
     QList<QWidget *> m_pages;
     OnboardingShell *m_shell = nullptr;
     bool m_completing = false;
+    bool m_completed = false; // the backend took the answers
     bool m_wide = false;
 };
 

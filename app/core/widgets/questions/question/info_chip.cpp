@@ -68,7 +68,7 @@ QColor InfoChip::inkColor() const
 InfoChip::InfoChip(QString label, char32_t icon, QColor color, bool bold, QWidget *parent)
     : QuestionsThemedView(parent), m_label(std::move(label)), m_icon(icon), m_color(std::move(color)), m_bold(bold)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed); // narrows to its line, eliding
     ui::setAccessibleRole(this, QAccessible::StaticText);
     setAccessibleName(m_label);
 }
@@ -85,6 +85,15 @@ QSize InfoChip::sizeHint() const
     const qreal w = kInfoChipPadH * 2 + icon + fm.horizontalAdvance(m_label);
     const qreal h = kInfoChipPadV * 2 + std::max<qreal>(fm.height(), m_icon ? kInfoChipIcon : 0);
     return {int(std::ceil(w)), int(std::ceil(h))};
+}
+
+QSize InfoChip::minimumSizeHint() const
+{
+    const QSize whole = sizeHint();
+    const QFontMetricsF fm(labelFont());
+    const qreal icon = m_icon ? kInfoChipIcon + kInfoChipIconGap : 0;
+    const qreal shortest = kInfoChipPadH * 2 + icon + fm.horizontalAdvance(m_label.left(3) + QChar(0x2026)) + 1;
+    return {std::min(whole.width(), int(std::ceil(shortest))), whole.height()};
 }
 
 void InfoChip::themeChanged()

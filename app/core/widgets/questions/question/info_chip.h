@@ -28,7 +28,8 @@ public:
     [[nodiscard]] static QColor readableOn(const QColor &color, const QColor &background);
     [[nodiscard]] static double contrast(const QColor &a, const QColor &b);
     [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+    // Narrowed to its line the label ends in "…" after its first three characters at least.
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

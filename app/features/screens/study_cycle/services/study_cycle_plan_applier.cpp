@@ -1,5 +1,7 @@
 #include "features/screens/study_cycle/services/study_cycle_plan_applier.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/app/log_categories.h"
 #include "features/screens/study_cycle/controllers/study_cycle_controller.h"
 #include "core/models/cycle_json.h"
@@ -273,7 +275,8 @@ QString StudyCyclePlanResult::summary() const
     if (!createdGroupId)
         return QStringLiteral("%1 %2.").arg(changesApplied).arg(changesApplied == 1 ? QStringLiteral("ajuste aplicado")
                                                                                      : QStringLiteral("ajustes aplicados"));
-    return QStringLiteral("%1 matérias e %2 conteúdos criados.").arg(subjectsCreated).arg(topicsCreated);
+    return counted(subjectsCreated, QStringLiteral("matéria"), QStringLiteral("matérias")) + QStringLiteral(" e ")
+           + counted(topicsCreated, QStringLiteral("conteúdo"), QStringLiteral("conteúdos")) + QStringLiteral(" criados.");
 }
 
 StudyCyclePlanApplier::StudyCyclePlanApplier(StudyCycleController &controller) : m_controller(&controller) {}

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
+#include <QEvent>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -169,6 +170,7 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("timerBody"));
     m_scroll->setWidget(m_body);
+    m_scroll->viewport()->installEventFilter(this);
 
     m_faceColumn = new QWidget(m_body);
     auto *col = new QVBoxLayout(m_faceColumn);
@@ -832,6 +834,15 @@ void TimerScreen::relayout()
 void TimerScreen::resizeEvent(QResizeEvent *)
 {
     relayout();
+}
+
+bool TimerScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The body's new height showed or hid the scroll bar (narrowed from a wide window, the
+    // page grows past the window): the body takes the viewport's new width.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_body->width() != m_scroll->viewport()->width())
+        relayout();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kelvra

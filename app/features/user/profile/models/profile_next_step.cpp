@@ -1,5 +1,7 @@
 #include "features/user/profile/models/profile_next_step.h"
 
+#include "core/utils/counted_word.h"
+
 #include <QUrl>
 #include <cmath>
 
@@ -74,22 +76,32 @@ bool isNearUnlock(const Achievement &a)
 }
 } // namespace
 
+namespace {
+
+// "Falta 1 questão.", "Faltam 3 questões.": the verb and the word agree with the count.
+QString emblemLeftPhrase(qint64 left, const QString &one, const QString &many)
+{
+    return (left == 1 ? QStringLiteral("Falta ") : QStringLiteral("Faltam ")) + counted(left, one, many) + QLatin1Char('.');
+}
+
+} // namespace
+
 QString nearEmblemLeftPhrase(const Achievement &a)
 {
     const qint64 left = std::max<qint64>(0, a.requirementValue - a.progressValue);
     switch (a.category) {
     case AchievementCategory::rest:
-        return QStringLiteral("Faltam %1 pausas.").arg(left);
+        return emblemLeftPhrase(left, QStringLiteral("pausa"), QStringLiteral("pausas"));
     case AchievementCategory::pomodoro:
-        return QStringLiteral("Faltam %1 ciclos de pomodoro.").arg(left);
+        return emblemLeftPhrase(left, QStringLiteral("ciclo de pomodoro"), QStringLiteral("ciclos de pomodoro"));
     case AchievementCategory::streak:
         return left == 1 ? QStringLiteral("Falta 1 dia seguido.") : QStringLiteral("Faltam %1 dias seguidos.").arg(left);
     case AchievementCategory::level:
         return QStringLiteral("Falta subir de nível.");
     case AchievementCategory::questions:
-        return QStringLiteral("Faltam %1 questões.").arg(left);
+        return emblemLeftPhrase(left, QStringLiteral("questão"), QStringLiteral("questões"));
     case AchievementCategory::precision:
-        return QStringLiteral("Faltam %1 acertos.").arg(left);
+        return emblemLeftPhrase(left, QStringLiteral("acerto"), QStringLiteral("acertos"));
     case AchievementCategory::simulation:
         return left == 1 ? QStringLiteral("Falta 1 simulado.") : QStringLiteral("Faltam %1 simulados.").arg(left);
     default:

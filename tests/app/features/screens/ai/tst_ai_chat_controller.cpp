@@ -80,6 +80,31 @@ QStringList untypesetFormulas(const QString &markdown, int *formulas, int *links
     return bad;
 }
 
+// The Markdown marks a reader would see as they are typed: "##" left in the text of a
+// block, where no line start took it, and, in a whole reply, "**" that found no pair (a
+// streamed text may end between the pair).
+QStringList rawMarks(const QString &markdown, bool whole = true)
+{
+    const MarkdownDocument doc = MarkdownDocument::parse(markdown);
+    QStringList raw;
+    std::function<void(const std::vector<MarkdownSpan> &)> spans = [&](const std::vector<MarkdownSpan> &list) {
+        for (const MarkdownSpan &s : list)
+            if (s.kind == MarkdownSpan::Kind::Text && !(s.flags & MarkdownSpan::Code) && (s.text.contains(QLatin1String("##")) || (whole && s.text.contains(QLatin1String("**")))))
+                raw << s.text;
+    };
+    std::function<void(const std::vector<MarkdownBlock> &)> blocks = [&](const std::vector<MarkdownBlock> &list) {
+        for (const MarkdownBlock &b : list) {
+            spans(b.spans);
+            for (const auto &row : b.rows)
+                for (const MarkdownTableCell &cell : row)
+                    spans(cell.spans);
+            blocks(b.children);
+        }
+    };
+    blocks(doc.blocks);
+    return raw;
+}
+
 } // namespace
 
 class TestAiChatController : public QObject {
@@ -781,7 +806,17 @@ void TestAiChatController::theTurnCarriesContextAndCycle()
 
 void TestAiChatController::everyTutorReplyReadsAsMarkdown()
 {
+    // A named student: the tutor greets her before its reply, headings and lists included.
+    QVERIFY(profile(Json{{"xp", 400}, {"name", "Bia Lima"}}));
     auto c = controller();
+    // Every text the bubble is given, while it streams and at its end, reads with no mark
+    // left raw.
+    QStringList raw;
+    connect(c.get(), &AiChatController::changed, this, [&] {
+        if (!c->messages().isEmpty() && c->messages().back().role == ChatRole::assistant)
+            for (const QString &mark : rawMarks(c->messages().back().content, !c->isLoading()))
+                raw << mark.left(80);
+    });
     const char *const kMessages[] = {
         "Me explica frações?", "Como funcionam vetores?", "Me fala de somatório e progressão", "Como uso Bhaskara?",
         "Como estudar pra olimpíada?", "Como está meu desempenho nesta semana e quais prioridades devo atacar agora?",
@@ -811,6 +846,14 @@ void TestAiChatController::everyTutorReplyReadsAsMarkdown()
     QVERIFY(c->messages().back().content.contains(QStringLiteral("Resolução passo a passo")));
     bad << untypesetFormulas(c->messages().back().content, &formulas, &links);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(u'\n')));
+    raw.removeDuplicates();
+    QVERIFY2(raw.isEmpty(), qPrintable(raw.join(u'\n')));
+    QVERIFY(c->messages().at(1).content.startsWith(QLatin1String("Oi, Bia!")));
+    // Read back from the store, as the history opens it, the replies read the same.
+    const std::optional<AiConversation> kept = stored(*c);
+    QVERIFY(kept);
+    for (const ChatMessage &m : kept->messages)
+        QVERIFY2(rawMarks(m.content).isEmpty(), qPrintable(m.content.left(80)));
     QVERIFY(formulas > 40);
     QVERIFY(links >= 10);
 }

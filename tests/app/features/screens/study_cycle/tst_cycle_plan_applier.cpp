@@ -97,6 +97,9 @@ private Q_SLOTS:
         created.skipped << QStringLiteral("Matéria \"Óptica\"");
         QCOMPARE(created.summary(), QStringLiteral("2 matérias e 5 conteúdos criados."));
         QVERIFY(created.isPartial());
+        created.subjectsCreated = 1;
+        created.topicsCreated = 1;
+        QCOMPARE(created.summary(), QStringLiteral("1 matéria e 1 conteúdo criados."));
     }
 
     void nothingToDoWritesNothing()

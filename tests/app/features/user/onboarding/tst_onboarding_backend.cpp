@@ -67,6 +67,8 @@ private Q_SLOTS:
     void eachRefusalInPageOrder();
     void completionKeepsProfileAndChosenOlympiads();
     void aLaterCallKeepsTheIdentity();
+    void aLaterCallsBioLandsOrIsRefused_data();
+    void aLaterCallsBioLandsOrIsRefused();
     void anOlderDataFileKeepsTheChosenOlympiads();
     void savesAreRateLimited();
     void oneUsernameRuleEverywhere_data();
@@ -248,6 +250,42 @@ void TestOnboardingBackend::aLaterCallKeepsTheIdentity()
     // The username a crafted call named is still free for anyone.
     auto check = runTask(UserProfileService::instance().checkUsername(QStringLiteral("outro.nome")));
     QVERIFY(check.finished() && check.value().available);
+}
+
+void TestOnboardingBackend::aLaterCallsBioLandsOrIsRefused_data()
+{
+    QTest::addColumn<QString>("stored"); // the profile's bio before the call, as stored
+    QTest::addColumn<Json>("bio");
+    QTest::addColumn<QString>("code"); // the refusal, empty when the call succeeds
+    QTest::addColumn<QString>("kept"); // the profile's bio afterwards
+    const QString before = QStringLiteral("Gosto de números.");
+    const QString older = QStringLiteral("me acha no insta"); // let through before the rule named networks
+    const QString near = QStringLiteral("Treino OBMEP e OBF toda noite. ").repeated(4) + QStringLiteral("Geometria é comigo.\n")
+                         + QStringLiteral("Rumo ao ouro neste ano, calma e o foco!");
+    QTest::newRow("183 characters") << before << Json(near) << "" << near;
+    QTest::newRow("none") << before << Json(nullptr) << "" << before;
+    QTest::newRow("the stored one again") << before << Json(before) << "" << before;
+    QTest::newRow("a phone") << before << Json("me chama (11) 98765-4321") << "bio_contact_info" << before;
+    QTest::newRow("201 characters") << before << Json(QString(201, QLatin1Char('a'))) << "invalid_bio" << before;
+    QTest::newRow("an older stored one sent back") << older << Json(older) << "" << older;
+}
+
+// A first run's completion that comes again once the profile is complete (a second
+// device, a retry whose first reply was lost): its bio is kept, or refused with the
+// identity page's reason, never dropped behind a success.
+void TestOnboardingBackend::aLaterCallsBioLandsOrIsRefused()
+{
+    QFETCH(QString, stored);
+    QFETCH(Json, bio);
+    QFETCH(QString, code);
+    QFETCH(QString, kept);
+    QVERIFY(!m_session.signUp(LocalSession::email("nina")).isEmpty());
+    QCOMPARE(outcomeOf(validAnswers()), QString());
+    QVERIFY(m_session.setProfileColumns(Json{{"bio", stored}}));
+    Json again = validAnswers();
+    again["bio"] = bio;
+    QCOMPARE(outcomeOf(again), code);
+    QCOMPARE(readString(identityAndChoice(), "bio"), kept);
 }
 
 // A data file written while the chosen olympiads had their former table: read under the

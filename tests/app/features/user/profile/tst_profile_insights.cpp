@@ -590,7 +590,8 @@ void TestProfileInsights::nearEmblemPhrasesAndRoutes_data()
     row("streak", 30, 25, "Faltam 5 dias seguidos.", "/questions");
     row("level", 10, 9, "Falta subir de nível.", "/questions");
     row("questions", 100, 75, "Faltam 25 questões.", "/questions");
-    row("precision", 50, 49, "Faltam 1 acertos.", "/questions");
+    row("questions", 100, 99, "Falta 1 questão.", "/questions");
+    row("precision", 50, 49, "Falta 1 acerto.", "/questions");
     row("simulation", 4, 3, "Falta 1 simulado.", "/simulations");
     row("simulation", 12, 10, "Faltam 2 simulados.", "/simulations");
     row("focus", 10, 9, "Falta pouco.", "/timer");

@@ -1,5 +1,7 @@
 #include "features/screens/study_cycle/widgets/library/export_group_sheet.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/widgets/app_bar_icon_button.h"
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
@@ -159,9 +161,8 @@ public:
                                                       "reaproveitar."),
                                     11.5, ui::FontWeight::Regular, cyclehome::GreyDim, 0));
         column->addSpacing(ui::space::Px12);
-        const QString counts = QStringLiteral("%1 matérias · %2 conteúdos, com peso e dificuldade")
-                                   .arg(m_group.subjects().size())
-                                   .arg(m_group.topicsCount());
+        const QString counts = counted(m_group.subjects().size(), QStringLiteral("matéria"), QStringLiteral("matérias")) + QStringLiteral(" · ")
+                               + counted(m_group.topicsCount(), QStringLiteral("conteúdo"), QStringLiteral("conteúdos")) + QStringLiteral(", com peso e dificuldade");
         column->addWidget(new ExportChecklistTile(r, kExportGlyphLayers, QStringLiteral("Matérias e conteúdos"), counts, accent, true));
         column->addSpacing(ui::space::Px10);
         m_windowsTile = new ExportChecklistTile(r, kExportGlyphClock, QStringLiteral("Horários de estudo"),

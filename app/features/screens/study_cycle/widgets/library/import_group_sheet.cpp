@@ -1,5 +1,7 @@
 #include "features/screens/study_cycle/widgets/library/import_group_sheet.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/widgets/app_message.h"
 #include "core/widgets/desktop_dialog.h"
 #include "core/widgets/desktop_dialog_header.h"
@@ -409,7 +411,8 @@ private:
         closePlanningSheet(self, groupId);
         if (!toastContext)
             co_return;
-        AppMessage::success(toastContext, QStringLiteral("\"%1\" importado: %2 matérias, %3 conteúdos.").arg(label).arg(subjects).arg(topics));
+        AppMessage::success(toastContext, QStringLiteral("\"%1\" importado: %2, %3.")
+                                              .arg(label, counted(subjects, QStringLiteral("matéria"), QStringLiteral("matérias")), counted(topics, QStringLiteral("conteúdo"), QStringLiteral("conteúdos"))));
         if (olympiadMissing && !hasDate)
             AppMessage::warning(toastContext, QStringLiteral("A olimpíada do arquivo não existe no Kelvra, então o ciclo entrou sem data da prova. "
                                                              "Dá pra colocar a data editando o ciclo."));
@@ -432,7 +435,8 @@ private:
 
 QString ImportGroupSheet::summaryLine(const StudyCycleExportGroup &g)
 {
-    QString line = importModeLabel(g.mode) + QStringLiteral(" · %1 matérias · %2 conteúdos").arg(g.subjects.size()).arg(g.topicsCount());
+    QString line = importModeLabel(g.mode) + QStringLiteral(" · ") + counted(g.subjects.size(), QStringLiteral("matéria"), QStringLiteral("matérias")) + QStringLiteral(" · ")
+                   + counted(g.topicsCount(), QStringLiteral("conteúdo"), QStringLiteral("conteúdos"));
     if (g.targetDate)
         line += QStringLiteral(" · com data da prova");
     if (const int c = g.commitmentsCount(); c >= 1)

@@ -301,7 +301,7 @@ void TestCycleFileSheets::importPreview_data()
         << kvx(Json{{"label", "Simulados"}, {"targetDate", "2026-11-08"},
                     {"examEvent", Json{{"weekday", 6}, {"minutes", 300}}},
                     {"subjects", Json::array({Json{{"name", "Redação"}, {"examPhase", 2}, {"topics", Json::array({Json{{"name", "Tese"}, {"archived", true}}})}}})}})
-        << QStringLiteral("Planejado · 1 matérias · 1 conteúdos · com data da prova · 1 compromisso fixo · com simulado · 1 da 2ª fase · 1 fora do ciclo")
+        << QStringLiteral("Planejado · 1 matéria · 1 conteúdo · com data da prova · 1 compromisso fixo · com simulado · 1 da 2ª fase · 1 fora do ciclo")
         << false << QString() << QString() << true;
 }
 
@@ -373,7 +373,7 @@ void TestCycleFileSheets::importRoutineFlag()
     QVERIFY(answer.value->value().has_value());
     QVERIFY(waitUntil([&] { return m_world.controller().groups().size() == 2; }));
     QVERIFY(m_world.waitForToast());
-    QCOMPARE(m_world.toasts().first(), QStringLiteral("ok: \"fisica\" importado: 1 matérias, 0 conteúdos."));
+    QCOMPARE(m_world.toasts().first(), QStringLiteral("ok: \"fisica\" importado: 1 matéria, 0 conteúdos."));
 }
 
 // A refusal of the engine stays in the preview, with the button ready again; the label

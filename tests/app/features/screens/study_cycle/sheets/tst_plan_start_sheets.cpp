@@ -292,9 +292,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
 
         QTest::newRow("a created group, sheet") << "create" << 390 << QStringList{"Química"} << "group"
-                                                << "ok: 1 matérias e 2 conteúdos criados.";
+                                                << "ok: 1 matéria e 2 conteúdos criados.";
         QTest::newRow("a created group, dialog") << "create" << 1024 << QStringList{"Física"} << "group"
-                                                 << "ok: 1 matérias e 3 conteúdos criados.";
+                                                 << "ok: 1 matéria e 3 conteúdos criados.";
         QTest::newRow("a partial apply") << "partial" << 1440 << QStringList{} << "applied"
                                          << "info: 1 ajuste aplicado. Não entrou: Matéria \"Matéria 9.9\" não encontrada.";
         QTest::newRow("the applier's message, sheet") << "not ready" << 390 << QStringList{"Matéria 1.2"} << ""
@@ -411,7 +411,7 @@ private Q_SLOTS:
         messageButDone.message = QStringLiteral("Limite");
         QCOMPARE(StudyCyclePlanSheet::outcomeOf(messageButDone),
                  (PlanApplyOutcome{true, QStringLiteral("g1"), PlanApplyOutcome::Toast::success,
-                                   QStringLiteral("1 matérias e 0 conteúdos criados.")}));
+                                   QStringLiteral("1 matéria e 0 conteúdos criados.")}));
         QCOMPARE(StudyCyclePlanSheet::outcomeOf(StudyCyclePlanResult{}),
                  (PlanApplyOutcome{false, QString(), PlanApplyOutcome::Toast::error, QStringLiteral("Nenhum ajuste foi aplicado.")}));
         QCOMPARE(StudyCyclePlanSheet::previewLabel(QStringLiteral("a > b > c")), QStringLiteral("c"));

@@ -264,6 +264,8 @@ private Q_SLOTS:
             << "Contra 1 adversário.";
         QTest::newRow("three, the student third") << QStringList{"Bia Souza:90", "Caio:70", "Ana:50:me"} << "Caio, Bia Souza, Ana" << false
                                                    << "Bia Souza liderou com 90%." << "Você ficou 40 pontos atrás.";
+        QTest::newRow("two, the student a point behind") << QStringList{"Bia:61", "Ana:60:me"} << "Ana, Bia, -" << false
+                                                         << "Bia liderou com 61%." << "Você ficou 1 ponto atrás.";
         QTest::newRow("five, the student first") << QStringList{"Ana:90:me", "Bia:80", "Caio:70", "Duda:60", "Edu:50"} << "Bia, Ana, Caio"
                                                  << true << "Você ficou em primeiro com 90%." << "Contra 4 adversários.";
         QTest::newRow("tied with the leader on score") << QStringList{"Bia:70", "Ana:70:me"} << "Ana, Bia, -" << false << "Bia liderou com 70%."

@@ -1,5 +1,7 @@
 #include "features/screens/simulations/widgets/history/my_sim/my_sim_blocks/my_sim_review.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/utils/tag_label.h"
 #include "features/screens/simulations/widgets/history/ui/stats_chips.h"
 #include "features/screens/simulations/widgets/history/ui/stats_palette.h"
@@ -178,13 +180,15 @@ MySimTakeaway MySimTrend::takeaway(const MySimView &view)
         return t;
     }
     if (*delta < 0) {
-        t.text = QStringLiteral("Este foi %1 pontos abaixo da média dos seus anteriores%2.").arg(-*delta).arg(view.previousAvgLabel());
+        t.text = QStringLiteral("Este foi %1 abaixo da média dos seus anteriores%2.")
+                     .arg(counted(-*delta, QStringLiteral("ponto"), QStringLiteral("pontos")), view.previousAvgLabel());
         t.detail = QStringLiteral("Uma prova só não define tendência, vale olhar a linha inteira.");
         return t;
     }
     t.tone = MySimTakeaway::Tone::good;
     t.text = *delta == 0 ? QStringLiteral("Exatamente na média dos seus anteriores.")
-                         : QStringLiteral("Este foi %1 pontos acima da média dos seus anteriores%2.").arg(*delta).arg(view.previousAvgLabel());
+                         : QStringLiteral("Este foi %1 acima da média dos seus anteriores%2.")
+                               .arg(counted(*delta, QStringLiteral("ponto"), QStringLiteral("pontos")), view.previousAvgLabel());
     t.detail = view.recordLine();
     return t;
 }

@@ -1,5 +1,7 @@
 #include "features/screens/simulations/widgets/history/my_sim/my_sim_blocks/my_sim_skills.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/utils/tag_label.h"
 #include "features/screens/simulations/widgets/history/ui/stats_chips.h"
 #include "features/screens/simulations/widgets/history/ui/stats_difficulty_chart.h"
@@ -197,11 +199,13 @@ MySimTakeaway MySimExpectation::takeaway(const MySimView &view)
     MySimTakeaway t;
     if (delta >= 0) {
         t.tone = MySimTakeaway::Tone::good;
-        t.text = delta != 0 ? QStringLiteral("Você ficou %1 pontos acima do esperado para uma prova deste nível.").arg(delta)
+        t.text = delta != 0 ? QStringLiteral("Você ficou %1 acima do esperado para uma prova deste nível.")
+                                  .arg(counted(delta, QStringLiteral("ponto"), QStringLiteral("pontos")))
                             : QStringLiteral("Você ficou exatamente no esperado para esta prova.");
     } else {
         t.tone = MySimTakeaway::Tone::attention;
-        t.text = QStringLiteral("Você ficou %1 pontos abaixo do esperado para uma prova deste nível.").arg(-delta);
+        t.text = QStringLiteral("Você ficou %1 abaixo do esperado para uma prova deste nível.")
+                     .arg(counted(-delta, QStringLiteral("ponto"), QStringLiteral("pontos")));
     }
     t.detail = sourceNote(view);
     return t;

@@ -1,5 +1,7 @@
 #include "features/screens/simulations/widgets/history/room/room_blocks/room_podium.h"
 
+#include "core/utils/counted_word.h"
+
 #include "core/motion/app_motion.h"
 #include "core/user/widgets/user_avatar_widget.h"
 #include "features/screens/simulations/widgets/history/history_state_views.h"
@@ -182,7 +184,7 @@ std::optional<QString> RoomPodium::gapToLeader(const QList<LeaderboardEntry> &bo
     const qint64 gap = board.first().scorePct - me->scorePct;
     if (gap <= 0)
         return std::nullopt;
-    return QStringLiteral("Você ficou %1 pontos atrás.").arg(gap);
+    return QStringLiteral("Você ficou %1 atrás.").arg(counted(gap, QStringLiteral("ponto"), QStringLiteral("pontos")));
 }
 
 RoomPodiumTakeaway RoomPodium::takeaway(const QList<LeaderboardEntry> &board)
