@@ -109,7 +109,6 @@ void TestFocusCockpitService::init()
 {
     m_clock = std::make_unique<ScopedFixedClock>(kCockpitNow);
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-    QCOMPARE(m_session.control(QStringLiteral("focus_seed"), Json{{"remove", true}}), 204);
     m_uid = m_session.signUp(LocalSession::email("ana"));
     QVERIFY(!m_uid.isEmpty());
 }
