@@ -94,7 +94,7 @@ QString timerRaceLine(const FocusRace &race, int extraSeconds)
     if (!race.position) {
         // Focus this week and no place: the board keeps the student out of rankings.
         if (race.seconds > 0)
-            return QStringLiteral("Você está fora dos rankings, então seu foco desta semana não entra no ranking.");
+            return QStringLiteral("Você está fora dos rankings: seu foco desta semana conta só para você.");
         return QStringLiteral("Salve uma sessão de foco para entrar no ranking da semana.");
     }
     // The cockpit's race is the week's national board of focus time: the line names both.

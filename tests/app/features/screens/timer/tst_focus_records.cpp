@@ -267,7 +267,7 @@ void TestFocusRecords::raceLineAtTheHeldPlace_data()
     QTest::newRow("no focus this week") << Json{{"participants", 12}, {"position", nullptr}} << 0 << 0
                                         << "Salve uma sessão de foco para entrar no ranking da semana.";
     QTest::newRow("focus, and out of rankings") << Json{{"participants", 12}, {"position", nullptr}, {"seconds", 1200}} << 0 << 0
-                                                << "Você está fora dos rankings, então seu foco desta semana não entra no ranking.";
+                                                << "Você está fora dos rankings: seu foco desta semana conta só para você.";
 }
 
 void TestFocusRecords::raceLineAtTheHeldPlace()
