@@ -474,6 +474,9 @@ void SimulationExamScreen::close()
     if (m_closed)
         return;
     m_closed = true;
+    // Nothing of the others' progress reaches the strip once the screen closes, not even
+    // while the controller's last flush waits.
+    m_liveFeed.reset();
     if (m_controller) {
         m_controller->setVisibilityProbe({});
         disconnect(m_controller.get(), &SimulationExamController::changed, this, &SimulationExamScreen::onUpdate);
@@ -482,7 +485,6 @@ void SimulationExamScreen::close()
     m_navOnce.reset();
     m_navRepeat.reset();
     m_preStart.reset();
-    m_liveFeed.reset();
     m_strikeTimer.reset();
     m_strikeArmed = false;
     qApp->removeEventFilter(this);
