@@ -10,8 +10,8 @@ namespace {
 
 // Test control "focus_fixture": {"user_id", "sessions": n} gives the student n sessions,
 // one every 4 hours back from now (a third of them on the hour before midnight, one in six a
-// break, tags on every other); {"students": n} adds n racing students with this week's
-// focus. Benchmarks build their large sets with it.
+// break, tags on every other); {"students": n} adds n racing students (adults, so the boards
+// rank them) with this week's focus. Benchmarks build their large sets with it.
 Json focusFixture(Database &db, const Json &body, const QDateTime &now)
 {
     const qint64 nowSecs = now.toSecsSinceEpoch();
@@ -38,8 +38,9 @@ Json focusFixture(Database &db, const Json &body, const QDateTime &now)
     const QDate monday = focusWeekStart(studyDayOf(nowSecs));
     for (qint64 n = 0; n < students; ++n) {
         const QString uid = QStringLiteral("fx-aluno-%1").arg(n);
-        db.exec(QStringLiteral("INSERT OR IGNORE INTO user_profiles(user_id, name, username, created_at, updated_at) "
-                               "VALUES (?, ?, ?, ?, ?)"),
+        // Adults, whom the boards rank without a guardian.
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO user_profiles(user_id, name, username, birth_year, birth_month, created_at, "
+                               "updated_at) VALUES (?, ?, ?, 2000, 1, ?, ?)"),
                 {uid, QStringLiteral("Aluno %1").arg(n), QStringLiteral("aluno%1").arg(n), timestampText(now), timestampText(now)});
         insert(uid + QStringLiteral("-s"), uid, std::min(dayStartSecs(monday) + 3600 * (n % 48), nowSecs - 7200),
                300 + (n * 37) % 6900, "estudo", "[]");
