@@ -5,10 +5,11 @@
 // activity, the figures, series, hours, weekdays and tags cover that activity only.
 
 #include "local_backend/rpc/focus_replies.h"
-#include "local_backend/rpc/focus_seed.h"
+#include "local_backend/rpc/timer_weekly_ranking.h"
 #include "local_backend/server/api_catalogue.h"
 
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 
 namespace kelvra::backend::focus {
@@ -234,7 +235,7 @@ Json dashboardReply(Database &db, const QString &uid, const Json &params, const 
         activity = activityValue.get<QString>();
     }
 
-    topUpSeedWeek(db, now);
+    weekly_focus::topUpSeededFocus(db, now);
     const QDate today = studyDayOf(now.toSecsSinceEpoch());
     const FocusHistory history = historyOf(db, uid);
     const std::optional<QDate> firstDay = history.firstDay();
@@ -250,7 +251,7 @@ Json dashboardReply(Database &db, const QString &uid, const Json &params, const 
 
     const DashFilter period{from, to, activity};
     const DashFilter previous{prevFrom, prevTo, activity};
-    const std::vector<WeekResult> weeks = closedWeeks(db, uid, history, today);
+    const std::vector<WeekResult> weeks = closedWeeks(db, uid, history, today, now);
     // Only the sessions of this period and the previous one are read one by one.
     const std::vector<Session> all = sessionsOf(db, uid, prevFrom, to);
 

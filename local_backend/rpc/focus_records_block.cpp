@@ -1,9 +1,13 @@
 #include "local_backend/rpc/focus_replies.h"
 
 #include "local_backend/rpc/focus_goal.h"
+#include "local_backend/rpc/minor_rules.h"
+#include "local_backend/rpc/timer_weekly_ranking.h"
 #include "local_backend/server/server_clock.h"
 
 #include <QMap>
+
+#include <algorithm>
 
 namespace kelvra::backend::focus {
 
@@ -26,20 +30,22 @@ Json recordBlockOf(const std::optional<std::pair<QDate, qint64>> &top, const cha
 }
 } // namespace
 
-std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const FocusHistory &history, const QDate &today)
+std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const FocusHistory &history, const QDate &today,
+                                    const QDateTime &now)
 {
     std::vector<WeekResult> out;
-    const QDate thisMonday = focusWeekStart(today);
+    const QDate thisWeek = focusWeekStart(today);
     const std::optional<QDate> first = history.firstDay();
-    if (!first || focusWeekStart(*first) >= thisMonday)
+    if (!first || focusWeekStart(*first) >= thisWeek || !publicFaceOf(db, uid, now).ranked)
         return out;
-    const WeekTotals totals = weekTotals(db, uid, history.weeks(), focusWeekStart(*first), thisMonday);
-    QList<QDate> mondays = totals.keys();
-    std::sort(mondays.begin(), mondays.end());
-    for (const QDate &monday : mondays) {
-        const Standing standing = standingOf(totals.value(monday), uid);
-        if (standing.position)
-            out.push_back({monday, standing.seconds, *standing.position, standing.participants});
+    QList<QDate> weeks = history.weeks().keys();
+    std::sort(weeks.begin(), weeks.end());
+    for (const QDate &week : weeks) {
+        if (week >= thisWeek)
+            break;
+        const weekly_focus::Place place = weekly_focus::nationalPlace(db, week, uid, now);
+        if (place.mark)
+            out.push_back({week, place.mark->score, int(place.position), int(place.participants)});
     }
     return out;
 }

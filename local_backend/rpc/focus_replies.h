@@ -1,6 +1,7 @@
 #pragma once
 // The replies of the focus procedures, computed from "timer_sessions" on Brasília study
-// days: the records block both replies share, the closed weeks of the race, the current
+// days: the records block both replies share, the closed weeks of the race (places on the
+// weekly focus boards), the current
 // week with its goal and bonus, the cockpit and the dashboard.
 
 #include "local_backend/rpc/focus_sessions.h"
@@ -19,9 +20,11 @@ struct WeekResult {
     int participants = 0;
 };
 
-// The closed weeks (before today's) of the student's focus, oldest first.
+// The closed weeks (before today's) in which the student is on the national weekly focus
+// board, oldest first, with their place on it; none while the student is kept out of
+// rankings.
 [[nodiscard]] std::vector<WeekResult> closedWeeks(Database &db, const QString &uid, const FocusHistory &history,
-                                                  const QDate &today);
+                                                  const QDate &today, const QDateTime &now);
 // The all-time records of the student's focus.
 [[nodiscard]] Json recordsBlock(const FocusHistory &history, const std::vector<WeekResult> &weeks, const QDate &today);
 // The week from Monday that holds today: goal, focus, seven days, and the bonus (paid

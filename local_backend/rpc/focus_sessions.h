@@ -1,16 +1,15 @@
 #pragma once
 // The focus timer's sessions as the focus procedures read them: the rows of
-// "timer_sessions" of one student, the Brasília study days (fixed UTC−3) they fall on,
+// "timer_sessions" of one student, the Brasília study days (fixed UTC−3) they fall on, and
 // the focus weeks (Sunday to Saturday, as the history shows them) that the week, the goal,
-// the race and the records count, and the week totals of every student who may be
-// ranked beside a caller. Shared by the cockpit, the dashboards and the seed.
+// the race and the records count. Shared by the cockpit, the dashboards and the fixtures;
+// the race itself is the weekly focus board (timer_weekly_ranking.h).
 
 #include "local_backend/server/database.h"
 
 #include <QDate>
 #include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -52,10 +51,6 @@ struct Session {
 [[nodiscard]] std::vector<Session> sessionsOf(Database &db, const QString &uid, const std::optional<QDate> &from = {},
                                               const std::optional<QDate> &to = {});
 
-// Students kept out of rankings for everyone else: show_in_rankings off, or a guardian's
-// link whose controls do not allow rankings.
-[[nodiscard]] QSet<QString> hiddenFromRankings(Database &db);
-
 // A student's focus by study day, summed by the database: what the records, the week and
 // the heat map need without reading every session.
 struct FocusHistory {
@@ -69,21 +64,5 @@ struct FocusHistory {
     [[nodiscard]] QHash<QDate, qint64> weeks() const;
 };
 [[nodiscard]] FocusHistory historyOf(Database &db, const QString &uid);
-
-// Focus seconds per student of the weeks from firstMonday up to (not including) endMonday,
-// for the students a caller may see ranked: week → student → seconds. The caller's own
-// weeks are given (ownWeeks), always included.
-using WeekTotals = QHash<QDate, QHash<QString, qint64>>;
-[[nodiscard]] WeekTotals weekTotals(Database &db, const QString &caller, const QHash<QDate, qint64> &ownWeeks,
-                                    const QDate &firstMonday, const QDate &endMonday);
-
-// A student's standing in one week's totals (more seconds first; ties by id).
-struct Standing {
-    int participants = 0;
-    std::optional<int> position; // none without focus that week
-    qint64 seconds = 0;
-    std::vector<std::pair<QString, qint64>> order; // every participant, best first
-};
-[[nodiscard]] Standing standingOf(const QHash<QString, qint64> &totals, const QString &uid);
 
 } // namespace kelvra::backend::focus

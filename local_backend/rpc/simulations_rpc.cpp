@@ -87,10 +87,13 @@ void declareSimTables(ApiCatalogue &catalogue)
         {col::text(QStringLiteral("id")).notNull(), col::text(QStringLiteral("room_id")).notNull(),
          col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("status")).notNull(),
          col::timestamp(QStringLiteral("joined_at")).notNull(), col::timestamp(QStringLiteral("submitted_at")),
-         col::boolean(QStringLiteral("timed_out")).notNull().byDefault(false)},
+         col::boolean(QStringLiteral("timed_out")).notNull().byDefault(false),
+         col::integer(QStringLiteral("answered_count")).notNull().byDefault(0)},
         {QStringLiteral("id")}, ruled);
     // Besides the room's host and members, a user sees their own row: a removed member
-    // receives the change that removed them, and nothing of the room after it.
+    // receives the change that removed them, and nothing of the room after it. In a room
+    // that shows progress, "answered_count" follows the member's saved answers, so each
+    // answer reaches the room's channel as a change of the member's row.
     members.readRule = QStringLiteral("simulation_room_members.user_id = ? OR "
                                       "EXISTS (SELECT 1 FROM simulation_rooms r WHERE r.id = simulation_room_members.room_id "
                                       "AND (r.host_id = ? OR EXISTS (SELECT 1 FROM simulation_room_members m2 WHERE "
@@ -405,6 +408,12 @@ qint64 simExpectedPct(Database &db, const QString &roomId)
     return questions == 0 ? 0 : (sum + questions / 2) / questions;
 }
 
+// Whether the room shows its members each other's progress during the exam.
+bool simShowsProgress(const SimRoom &room)
+{
+    return room.config.value("show_progress", Json(true)) != Json(false);
+}
+
 void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool timedOut, const QDateTime &at)
 {
     const auto totals = db.one(QStringLiteral("SELECT count(*) AS total, "
@@ -422,8 +431,12 @@ void simScoreMember(Database &db, const SimRoom &room, const QString &uid, bool 
     const qint64 expected = simExpectedPct(db, room.id);
     // XP: 5 per right answer and 20 for handing in.
     const qint64 xp = 5 * correct + 20;
-    db.exec(QStringLiteral("UPDATE simulation_room_members SET submitted_at = ?, timed_out = ? WHERE room_id = ? AND user_id = ?"),
-            {timestampText(at), timedOut, room.id, uid});
+    // One change of the member's row tells the room of the hand-in and of its last count.
+    db.exec(QStringLiteral("UPDATE simulation_room_members SET submitted_at = ?, timed_out = ?, answered_count = CASE WHEN ? "
+                           "THEN (SELECT count(*) FROM simulation_answers a WHERE a.room_id = simulation_room_members.room_id AND "
+                           "a.user_id = simulation_room_members.user_id AND a.choice IS NOT NULL) ELSE answered_count END "
+                           "WHERE room_id = ? AND user_id = ?"),
+            {timestampText(at), timedOut, simShowsProgress(room), room.id, uid});
     const Json medal = simMedal(pct, expected);
     db.exec(QStringLiteral("INSERT INTO simulation_records(id, user_id, room_id, status, correct, total, score_pct, time_spent, "
                            "timed_out, xp_earned, completed_at, expected_pct, medal) VALUES (?, ?, ?, 'completed', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -776,16 +789,29 @@ void simCheckOpen(RpcCall &call, const SimRoom &room, const QString &uid)
         throw SimRefusal("deadline_passed");
 }
 
+// The member's answered questions, written on the member's row while the room shows
+// progress (only when the count moved, so a flag or a crossed-out alternative sends no
+// change); a room that hides progress keeps 0 there.
+qint64 simNoteAnswered(Database &db, const SimRoom &room, const QString &uid)
+{
+    const qint64 answered = db.scalar(QStringLiteral("SELECT count(*) FROM simulation_answers WHERE room_id = ? AND user_id = ? "
+                                                     "AND choice IS NOT NULL"),
+                                      {room.id, uid})
+                                .toLongLong();
+    if (simShowsProgress(room))
+        db.exec(QStringLiteral("UPDATE simulation_room_members SET answered_count = ? WHERE room_id = ? AND user_id = ? "
+                               "AND answered_count <> ?"),
+                {answered, room.id, uid, answered});
+    return answered;
+}
+
 Json simSaveAnswers(RpcCall &call)
 {
     const QString uid = call.requireUser();
     const SimRoom room = simMemberRoom(call, uid);
     simCheckOpen(call, room, uid);
     const qint64 saved = simApplyChanges(call, room, uid, call.params.value("p_changes", Json()));
-    const qint64 answered = call.db.scalar(QStringLiteral("SELECT count(*) FROM simulation_answers WHERE room_id = ? AND user_id = ? "
-                                                          "AND choice IS NOT NULL"),
-                                           {room.id, uid})
-                                .toLongLong();
+    const qint64 answered = simNoteAnswered(call.db, room, uid);
     return simOk(Json{{"saved", saved}, {"answered", answered}, {"server_now", isoUtc(call.now)}});
 }
 

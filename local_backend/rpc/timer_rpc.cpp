@@ -12,7 +12,7 @@
 #include "local_backend/rpc/focus_demo_seed.h"
 #include "local_backend/rpc/focus_goal.h"
 #include "local_backend/rpc/focus_replies.h"
-#include "local_backend/rpc/focus_seed.h"
+#include "local_backend/rpc/focus_fixture.h"
 #include "local_backend/rpc/timer_analytics.h"
 #include "local_backend/rpc/timer_session_rules.h"
 #include "local_backend/rpc/timer_weekly_ranking.h"
@@ -164,16 +164,9 @@ void registerTimerRpc(ApiCatalogue &catalogue)
                                     col::integer(QStringLiteral("goal_minutes")).notNull(),
                                     col::integer(QStringLiteral("xp")).notNull(), col::timestamp(QStringLiteral("paid_at"))},
                                    {QStringLiteral("user_id"), QStringLiteral("week_start")}));
-    catalogue.addTable(focusClosedTable("focus_seed_students",
-                                   {col::text(QStringLiteral("user_id")).notNull(), col::text(QStringLiteral("name")),
-                                    col::text(QStringLiteral("username")),
-                                    col::integer(QStringLiteral("daily_minutes")).notNull(),
-                                    col::integer(QStringLiteral("start_hour")).notNull(),
-                                    col::text(QStringLiteral("activity")).notNull()},
-                                   {QStringLiteral("user_id")}));
     catalogue.addSeed({QStringLiteral("timer_sessions_indexes"), 1,
                        [](Database &db, const QDateTime &) { db.execScript(QString::fromLatin1(kTimerIndexes)); }});
-    focus::registerFocusSeed(catalogue);
+    focus::registerFocusFixture(catalogue);
     focus::registerFocusDemoSeed(catalogue);
 
     catalogue.addProcedure(QStringLiteral("get_focus_cockpit"), {}, [](RpcCall &call) -> Json {

@@ -78,35 +78,6 @@ FocusWeek focusWeekOf(const QDateTime &now)
     return {first, QDateTime(first, QTime(3, 0), Qt::UTC)};
 }
 
-void topUpSeededFocus(Database &db, const QDateTime &now)
-{
-    if (!db.tableExists(QStringLiteral("league_seed_days")))
-        return;
-    const QString hourKey = QString::number(now.toSecsSinceEpoch() / 3600);
-    if (db.setting(QString::fromLatin1(kWeeklyFocusSeedSetting)) == hourKey)
-        return;
-    db.setSetting(QString::fromLatin1(kWeeklyFocusSeedSetting), hourKey);
-    const FocusWeek week = focusWeekOf(now);
-    const QDate today = brasiliaDate(now);
-    for (const Json &student : db.rows(QStringLiteral("SELECT user_id FROM league_seed_days"))) {
-        const QString uid = readString(student, "user_id");
-        for (QDate day = week.first.addDays(-7); day <= today; day = day.addDays(1)) {
-            const quint32 draw = weeklyFocusDraw(uid, day);
-            if (draw % 10 < 3) // three days in ten without study
-                continue;
-            const qint64 seconds = 600 + qint64(draw / 10 % 12) * 600; // 10 min to 2 h
-            const QDateTime start = QDateTime(day, QTime(3, 0), Qt::UTC).addSecs(3600 * (7 + qint64(draw / 120 % 14)));
-            if (start.addSecs(seconds) > now)
-                continue;
-            db.exec(QStringLiteral("INSERT OR IGNORE INTO timer_sessions(id, user_id, started_at, saved_at, duration_seconds, "
-                                   "activity_type, mode, tags, source) VALUES (?, ?, ?, ?, ?, ?, 'pomodoro', '[]', 'app')"),
-                    {QStringLiteral("%1-foco-%2").arg(uid, day.toString(Qt::ISODate)), uid, timestampText(start),
-                     timestampText(start.addSecs(seconds)), seconds,
-                     draw % 4 == 0 ? QStringLiteral("treino") : QStringLiteral("estudo")});
-        }
-    }
-}
-
 // Each student's focus seconds per focus week (the Sunday of the Brasília day the session
 // started on) and the time the week's last counted session was saved, kept in step with
 // "timer_sessions" by triggers: an insert adds to its week, a change or a removal counts
@@ -175,7 +146,7 @@ Json weeklyFocusRanking(RpcCall &call)
     const qint64 limit =
         std::clamp(readInt(call.params, "p_limit", kWeeklyFocusLimitDefault), qint64(1), kWeeklyFocusLimitMax);
 
-    topUpSeededFocus(call.db, call.now);
+    weekly_focus::topUpSeededFocus(call.db, call.now);
     const FocusWeek week = focusWeekOf(call.now);
     std::optional<QString> state;
     if (scope == QLatin1String("estadual")) {
@@ -203,6 +174,50 @@ Json weeklyFocusRanking(RpcCall &call)
 } // namespace
 
 namespace weekly_focus {
+
+void topUpSeededFocus(Database &db, const QDateTime &now)
+{
+    if (!db.tableExists(QStringLiteral("league_seed_days")))
+        return;
+    const QString hourKey = QString::number(now.toSecsSinceEpoch() / 3600);
+    if (db.setting(QString::fromLatin1(kWeeklyFocusSeedSetting)) == hourKey)
+        return;
+    db.setSetting(QString::fromLatin1(kWeeklyFocusSeedSetting), hourKey);
+    const FocusWeek week = focusWeekOf(now);
+    const QDate today = brasiliaDate(now);
+    for (const Json &student : db.rows(QStringLiteral("SELECT user_id FROM league_seed_days"))) {
+        const QString uid = readString(student, "user_id");
+        for (QDate day = week.first.addDays(-7); day <= today; day = day.addDays(1)) {
+            const quint32 draw = weeklyFocusDraw(uid, day);
+            if (draw % 10 < 3) // three days in ten without study
+                continue;
+            const qint64 seconds = 600 + qint64(draw / 10 % 12) * 600; // 10 min to 2 h
+            const QDateTime start = QDateTime(day, QTime(3, 0), Qt::UTC).addSecs(3600 * (7 + qint64(draw / 120 % 14)));
+            if (start.addSecs(seconds) > now)
+                continue;
+            db.exec(QStringLiteral("INSERT OR IGNORE INTO timer_sessions(id, user_id, started_at, saved_at, duration_seconds, "
+                                   "activity_type, mode, tags, source) VALUES (?, ?, ?, ?, ?, ?, 'pomodoro', '[]', 'app')"),
+                    {QStringLiteral("%1-foco-%2").arg(uid, day.toString(Qt::ISODate)), uid, timestampText(start),
+                     timestampText(start.addSecs(seconds)), seconds,
+                     draw % 4 == 0 ? QStringLiteral("treino") : QStringLiteral("estudo")});
+        }
+    }
+}
+
+Place nationalPlace(Database &db, const QDate &weekStart, const QString &uid, const QDateTime &now)
+{
+    const boards::BoardWalk walk = boardWalk(weekStart, std::nullopt, now);
+    Place place;
+    place.mark = boards::markOf(db, walk, uid);
+    if (place.mark) {
+        const boards::Standing standing = boards::standingOf(db, walk, *place.mark, true, false);
+        place.position = standing.position;
+        place.participants = standing.participants;
+    } else {
+        place.participants = boards::countOf(db, walk);
+    }
+    return place;
+}
 
 boards::BoardWalk boardWalk(const QDate &monday, const std::optional<QString> &state, const QDateTime &now)
 {
@@ -257,19 +272,15 @@ Json board(Database &db, const QDateTime &weekStart, const std::optional<QString
 
 qint64 lastWeekPosition(Database &db, const QString &uid, const QDateTime &now)
 {
-    const FocusWeek week = focusWeekOf(now);
-    const Json b = board(db, week.start.addDays(-7), std::nullopt, uid, 1, now);
-    const Json &me = b["current_user"];
-    return me.is_object() ? readInt(me, "position") : 0;
+    return lastWeekPlace(db, uid, now).first;
 }
 
 std::pair<qint64, qint64> lastWeekPlace(Database &db, const QString &uid, const QDateTime &now)
 {
-    const qint64 place = lastWeekPosition(db, uid, now);
-    if (place <= 0)
+    const Place place = nationalPlace(db, focusWeekOf(now).first.addDays(-7), uid, now);
+    if (place.position <= 0)
         return {0, 0};
-    const FocusWeek week = focusWeekOf(now);
-    return {place, boards::countOf(db, boardWalk(brasiliaDate(week.start.addDays(-7)), std::nullopt, now))};
+    return {place.position, place.participants};
 }
 
 } // namespace weekly_focus

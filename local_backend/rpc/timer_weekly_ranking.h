@@ -22,6 +22,20 @@ namespace weekly_focus {
 // date), nationally or in `state`, as the boards walk it.
 [[nodiscard]] boards::BoardWalk boardWalk(const QDate &weekStart, const std::optional<QString> &state, const QDateTime &now);
 
+// The seeded students' sessions of this and last week that have ended by now, added at most
+// once an hour: every reply that reads a weekly focus board calls it first, so they all
+// read the same rows.
+void topUpSeededFocus(Database &db, const QDateTime &now);
+
+// A student's place on the national board of the focus week from `weekStart`: the mark
+// and position while they are on it, and the board's count either way.
+struct Place {
+    std::optional<boards::BoardMark> mark;
+    qint64 position = 0; // 0 when not on the board
+    qint64 participants = 0;
+};
+[[nodiscard]] Place nationalPlace(Database &db, const QDate &weekStart, const QString &uid, const QDateTime &now);
+
 // The week starting at weekStart (UTC): "entries", the first `limit` ranked students, and
 // "current_user", the viewer's row wherever it falls (null when not ranked); nationally,
 // or in `state` when given.

@@ -111,8 +111,11 @@ public:
                 else if (readString(data, "type") == QLatin1String("DELETE"))
                     out << QStringLiteral("member DELETE %1").arg(names.value(readString(data["old_record"], "id"), QStringLiteral("?")));
                 else
-                    out << QStringLiteral("member %1 %2 %3")
-                               .arg(readString(data, "type"), names.value(readString(record, "user_id")), readString(record, "status"));
+                    out << QStringLiteral("member %1 %2 %3%4")
+                               .arg(readString(data, "type"), names.value(readString(record, "user_id")), readString(record, "status"),
+                                    readInt(record, "answered_count") > 0
+                                        ? QStringLiteral(" answered %1").arg(readInt(record, "answered_count"))
+                                        : QString());
                 return false;
             }
             return readString(f, "event") == QLatin1String("phx_reply") && readString(f, "ref") == ref;
@@ -398,6 +401,61 @@ private Q_SLOTS:
         QCOMPARE(f.outcome(QStringLiteral("host"), QStringLiteral("close_room"), Json{{"p_room_id", room}}), u"room_already_closed");
         QCOMPARE(f.outcome(QStringLiteral("caio"), QStringLiteral("join_room"), Json{{"p_code", readString(f.roomRow(room), "code")}}),
                  u"room_not_waiting");
+    }
+
+    // A member's answers reach the room over realtime as changes of her member row, each
+    // subscriber checked against the row rule: the room's members hear them, an outsider
+    // cannot follow the room, and a member of another room hears nothing of it. A change
+    // that leaves the count (a flag) sends nothing; a room that hides progress sends none.
+    void answersReachTheRoomsMembersOnly()
+    {
+        LobbyFixture f;
+        QVERIFY(f.started);
+        const QString room = f.createRoom();
+        const QString hidden = f.createRoom(Json{{"show_progress", false}});
+        QVERIFY(!room.isEmpty() && !hidden.isEmpty());
+        QVERIFY(f.join(QStringLiteral("bia"), room));
+        QVERIFY(f.join(QStringLiteral("caio"), room));
+        QVERIFY(f.join(QStringLiteral("bia"), hidden));
+        QVERIFY(f.join(QStringLiteral("davi"), hidden));
+        QCOMPARE(f.outcome(QStringLiteral("host"), QStringLiteral("start_room"), Json{{"p_room_id", room}}), u"-");
+        QCOMPARE(f.outcome(QStringLiteral("host"), QStringLiteral("start_room"), Json{{"p_room_id", hidden}}), u"-");
+        QVERIFY(f.advance(15000));
+        RealtimeWire host, caio, davi, daviOwn;
+        QCOMPARE(f.subscribe(host, QStringLiteral("host"), room), u"ok");
+        QCOMPARE(f.subscribe(caio, QStringLiteral("caio"), room), u"ok");
+        QCOMPARE(f.subscribe(davi, QStringLiteral("davi"), room), u"error");
+        QCOMPARE(f.subscribe(daviOwn, QStringLiteral("davi"), hidden), u"ok");
+        const auto answer = [&](const QString &in, int order, bool choose, int seq) {
+            const Json exam = f.rpc(QStringLiteral("bia"), QStringLiteral("get_room_questions"), Json{{"p_room_id", in}});
+            const QString choice = readString(readArray(readArray(exam, "questions").at(size_t(order - 1)), "alternatives").at(0), "id");
+            const Json change{{"order", order}, {"choice", choose ? Json(choice) : Json(nullptr)}, {"elim", Json::array()},
+                              {"flag", !choose}, {"seq", seq}, {"secs", 3}};
+            return f.outcome(QStringLiteral("bia"), QStringLiteral("save_simulation_answers"),
+                             Json{{"p_room_id", in}, {"p_changes", Json::array({change})}});
+        };
+
+        QCOMPARE(answer(room, 1, true, 1), u"-");
+        const QStringList first{QStringLiteral("member UPDATE bia waiting answered 1")};
+        QCOMPARE(f.sent(host), first);
+        QCOMPARE(f.sent(caio), first);
+        QCOMPARE(f.sent(daviOwn), QStringList());
+        QCOMPARE(answer(room, 2, true, 1), u"-");
+        const QStringList second{QStringLiteral("member UPDATE bia waiting answered 2")};
+        QCOMPARE(f.sent(host), second);
+        QCOMPARE(f.sent(caio), second);
+        QCOMPARE(answer(room, 3, false, 1), u"-"); // a flag alone
+        QCOMPARE(f.sent(host), QStringList());
+        QCOMPARE(f.sent(caio), QStringList());
+
+        QCOMPARE(answer(hidden, 1, true, 1), u"-");
+        QCOMPARE(f.sent(daviOwn), QStringList());
+        QCOMPARE(f.sent(host), QStringList());
+        const Json rows = f.client->get(QStringLiteral("/rest/v1/simulation_room_members?select=answered_count&room_id=eq.") + hidden +
+                                        QStringLiteral("&user_id=eq.") + f.who("bia").id,
+                                        f.who("davi").token)
+                              .json();
+        QCOMPARE(rows, (Json::array({Json{{"answered_count", 0}}})));
     }
 
     void progressOfARunningExam()

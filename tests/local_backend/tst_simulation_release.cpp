@@ -397,8 +397,9 @@ private Q_SLOTS:
         for (auto it = toBia[0]["record"].begin(); it != toBia[0]["record"].end(); ++it)
             columns << QString::fromStdString(it.key());
         columns.sort();
-        QCOMPARE(columns, (QStringList{QStringLiteral("id"), QStringLiteral("joined_at"), QStringLiteral("room_id"), QStringLiteral("status"),
-                                       QStringLiteral("submitted_at"), QStringLiteral("timed_out"), QStringLiteral("user_id")}));
+        // The count of answered questions is the progress the room shows; which ones, and what, never travel.
+        QCOMPARE(columns, (QStringList{QStringLiteral("answered_count"), QStringLiteral("id"), QStringLiteral("joined_at"), QStringLiteral("room_id"),
+                                       QStringLiteral("status"), QStringLiteral("submitted_at"), QStringLiteral("timed_out"), QStringLiteral("user_id")}));
         QCOMPARE(readString(toBia[0]["record"], "user_id"), f.students.value(QStringLiteral("ana")).id);
         QCOMPARE(f.outcome(QStringLiteral("ana"), QStringLiteral("get_simulation_answer_key"), room), u"results_not_ready");
 

@@ -25,10 +25,18 @@ using kelvra::Json;
 struct Fixture : kelvra::bench::BenchBackendClient {
     Fixture()
     {
+        // An adult, on the boards: the cockpit places every closed week of hers on its board.
         ok = start(QStringLiteral("bench-foco@kelvra.test"))
+            && adult()
             && send("/__test/focus_fixture", Json{{"user_id", userId}, {"sessions", 5000}}, "PUT").contains("sessions")
             && send("/__test/focus_fixture", Json{{"students", 300}}, "PUT").contains("students");
         today = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).date().toString(Qt::ISODate);
+    }
+    bool adult()
+    {
+        int status = 0;
+        (void)send("/__test/user_profile", Json{{"user_id", userId}, {"birth_year", 2000}, {"birth_month", 1}}, "PUT", &status);
+        return status == 204;
     }
     QString today;
     bool ok = false;

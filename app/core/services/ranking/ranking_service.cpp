@@ -102,6 +102,8 @@ QCoro::Task<> RankingService::rereadOwnBoards()
         m_rereadAgain = false;
         const std::vector<OwnNumbers::Board> boards = OwnNumbers::heldBoards();
         for (const OwnNumbers::Board &board : boards) {
+            if (board.scope.startsWith(QLatin1String("foco_")))
+                continue; // the weekly focus boards move with saved sessions, not with XP
             RankingRequest request;
             request.period = board.period;
             request.stateCode = board.state;

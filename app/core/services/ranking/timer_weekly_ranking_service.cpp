@@ -127,6 +127,17 @@ QCoro::Task<std::optional<int>> TimerWeeklyRankingService::getCachedPosition(QSt
     co_return board->currentUser->position;
 }
 
+QCoro::Task<> TimerWeeklyRankingService::rereadHeldBoards()
+{
+    const std::vector<OwnNumbers::Board> boards = OwnNumbers::heldBoards();
+    for (const OwnNumbers::Board &board : boards) {
+        if (board.scope == QLatin1String("foco_nacional"))
+            (void)co_await fetch(QStringLiteral("nacional"), std::nullopt);
+        else if (board.scope == QLatin1String("foco_estadual") && board.state)
+            (void)co_await fetch(QStringLiteral("estadual"), board.state);
+    }
+}
+
 QCoro::Task<> TimerWeeklyRankingService::invalidateAll()
 {
     CacheService cache;

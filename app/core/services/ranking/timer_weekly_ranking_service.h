@@ -30,6 +30,9 @@ public:
     QCoro::Task<std::optional<int>> getCachedPosition(QString scope, std::optional<QString> stateCode = std::nullopt);
     // Deletes the national board and every state's; the refresh stamps stay.
     QCoro::Task<> invalidateAll();
+    // Reads again each weekly focus board the student's place is held for (OwnNumbers),
+    // after a saved session moved her on them.
+    QCoro::Task<> rereadHeldBoards();
 
     // "timer_weekly_ranking_nacional_v1", "timer_weekly_ranking_estadual_SP_v1", or
     // "timer_weekly_ranking_estadual_v1" for a state board without a state.

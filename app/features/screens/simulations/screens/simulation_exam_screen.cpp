@@ -14,6 +14,7 @@
 #include "features/screens/questions/widgets/settings/questions_settings_sheet.h"
 #include "core/widgets/questions/shared/questions_theme_scope.h"
 #include "features/screens/simulations/adapters/simulation_question_adapter.h"
+#include "features/screens/simulations/controllers/exam_live_progress_feed.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
 #include "features/screens/simulations/screens/exam_loader.h"
@@ -209,24 +210,9 @@ void SimulationExamScreen::preStartTick()
 
 void SimulationExamScreen::startLiveProgress()
 {
-    fireAndForget(pollLiveProgress(), "exam live progress");
-    m_liveTimer = m_timers.repeating(kLivePoll, [this] {
-        if (!isOpen()) {
-            m_liveTimer.reset();
-            return;
-        }
-        fireAndForget(pollLiveProgress(), "exam live progress");
-    });
-}
-
-QCoro::Task<> SimulationExamScreen::pollLiveProgress()
-{
-    const QPointer<SimulationExamScreen> self(this);
-    const QString roomId = m_roomId;
-    std::optional<QList<LiveMemberProgress>> members = co_await SimulationService::instance().getRoomLiveProgress(roomId);
-    if (!self || !isOpen() || !members)
-        co_return;
-    m_liveProgress->set(std::move(*members));
+    // The others' answers come over the room's channel, until the screen closes (also
+    // after the hand-in).
+    m_liveFeed = std::make_unique<ExamLiveProgressFeed>(m_roomId, m_liveProgress, m_timers);
 }
 
 QHash<QString, double> SimulationExamScreen::probeVisibility() const
@@ -488,6 +474,9 @@ void SimulationExamScreen::close()
     if (m_closed)
         return;
     m_closed = true;
+    // Nothing of the others' progress reaches the strip once the screen closes, not even
+    // while the controller's last flush waits.
+    m_liveFeed.reset();
     if (m_controller) {
         m_controller->setVisibilityProbe({});
         disconnect(m_controller.get(), &SimulationExamController::changed, this, &SimulationExamScreen::onUpdate);
@@ -496,7 +485,6 @@ void SimulationExamScreen::close()
     m_navOnce.reset();
     m_navRepeat.reset();
     m_preStart.reset();
-    m_liveTimer.reset();
     m_strikeTimer.reset();
     m_strikeArmed = false;
     qApp->removeEventFilter(this);

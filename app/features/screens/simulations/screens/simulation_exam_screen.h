@@ -47,6 +47,7 @@ class ExamSidePanel;
 class PopScope;
 class ExamErrorView;
 class ExamLiveProgress;
+class ExamLiveProgressFeed;
 class ExamLiveProgressStrip;
 class ExamSubmittedOverlay;
 class ExamSubmittingOverlay;
@@ -72,7 +73,6 @@ class SimulationExamScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kPreStartTick{250};
-    static constexpr std::chrono::milliseconds kLivePoll{20000};
     static constexpr std::chrono::milliseconds kNavigateAfter{1500};
     static constexpr std::chrono::milliseconds kNavigateRetry{4000};
     static constexpr int kWideLayout = ExamScreenRules::kWideLayout;
@@ -89,6 +89,8 @@ public:
     [[nodiscard]] int secondsUntilStart() const;
     [[nodiscard]] int navigationAttempts() const { return m_navAttempts; }
     [[nodiscard]] const ExamLiveProgress *liveProgress() const { return m_liveProgress; }
+    // Null for a solo exam or a room that hides the others' progress.
+    [[nodiscard]] const ExamLiveProgressFeed *liveFeed() const { return m_liveFeed.get(); }
     [[nodiscard]] FullscreenCountdownOverlay *countdown() const;
     [[nodiscard]] ExamSubmittingOverlay *submittingOverlay() const;
     [[nodiscard]] ExamSubmittedOverlay *submittedOverlay() const;
@@ -152,7 +154,6 @@ private:
     void startPreStartTicker();
     void preStartTick();
     void startLiveProgress();
-    QCoro::Task<> pollLiveProgress();
     void checkSubmitTour();
     void onSubmitTourDone();
     void close();
@@ -194,7 +195,7 @@ private:
     std::unique_ptr<ScheduledCall> m_navOnce;
     std::unique_ptr<ScheduledCall> m_navRepeat;
     std::unique_ptr<ScheduledCall> m_preStart;
-    std::unique_ptr<ScheduledCall> m_liveTimer;
+    std::unique_ptr<ExamLiveProgressFeed> m_liveFeed; // while the room shows the others' progress
     ExamLiveProgress *m_liveProgress;
     QPointer<ui::GuidedTour> m_tour;
 

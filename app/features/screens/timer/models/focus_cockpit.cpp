@@ -101,6 +101,18 @@ std::optional<int> FocusRace::gapToAhead(int extraSeconds) const
     return std::max(0, ahead->seconds - seconds - extraSeconds + 1);
 }
 
+FocusRace FocusRace::atPlace(int place, int total) const
+{
+    if (position == place)
+        return *this;
+    FocusRace moved = *this;
+    moved.position = place;
+    moved.participants = total;
+    moved.ahead.reset();
+    moved.behind.reset();
+    return moved;
+}
+
 FocusRace FocusRace::fromJson(const Json &value)
 {
     const Json block = focusMap(value);

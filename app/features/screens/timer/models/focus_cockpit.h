@@ -74,6 +74,10 @@ struct FocusRace {
 
     // Seconds still needed to pass the rival ahead (never below 0); none without one.
     [[nodiscard]] std::optional<int> gapToAhead(int extraSeconds = 0) const;
+    // The race with the student at a place a newer read of the same board gave: its count
+    // (0 when that read did not say) and no rival ahead or behind, as those were the
+    // neighbours of the other place. The same race when the place is its own.
+    [[nodiscard]] FocusRace atPlace(int place, int total) const;
 
     [[nodiscard]] static FocusRace fromJson(const Json &value);
     bool operator==(const FocusRace &) const = default;

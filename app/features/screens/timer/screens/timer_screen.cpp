@@ -9,6 +9,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "core/widgets/custom_dialog.h"
 #include "core/widgets/today_buttons.h"
+#include "core/user/services/own_numbers.h"
 #include "features/screens/study_cycle/widgets/study_topic_picker_sheet.h"
 #include "core/models/timer_session_limits.h"
 #include "features/screens/timer/ranking/timer_weekly_ranking_sheet.h"
@@ -234,6 +235,7 @@ TimerScreen::TimerScreen(TimerRouteArgs args, TimerScreenDeps deps, QWidget *par
     connect(m_panels, &TimerScreenPanels::rebuilt, this, &TimerScreen::relayout);
     connect(&FocusCockpitService::instance(), &FocusCockpitService::changed, this, &TimerScreen::refreshPanels);
     connect(m_controller, &TimerController::liveFocusSecondsChanged, this, &TimerScreen::refreshPanels);
+    OwnNumbers::follow(this, [this] { refreshPanels(); });
     fireAndForget(FocusCockpitService::instance().ensure(), "FocusCockpitService.ensure");
 
     connect(m_controller, &TimerController::changed, this, &TimerScreen::onControllerChanged);
@@ -405,7 +407,12 @@ void TimerScreen::refreshButtons()
 
 void TimerScreen::refreshPanels()
 {
-    m_panels->show(m_cockpit(), m_controller->liveFocusSeconds());
+    std::optional<FocusCockpit> cockpit = m_cockpit();
+    // The race line names the place held for the national weekly focus board, the same
+    // place the board and the player card name.
+    if (const std::optional<OwnPlace> held = OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week")); cockpit && held)
+        cockpit->race = cockpit->race.atPlace(held->position, held->total);
+    m_panels->show(cockpit, m_controller->liveFocusSeconds());
 }
 
 void TimerScreen::tellDropped(qint64 seconds, const QString &activity)

@@ -5,6 +5,7 @@
 #include "core/services/cache_service.h"
 #include "core/supabase/account_data_resets.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/own_numbers.h"
 #include "core/utils/study_day.h"
 #include "features/screens/timer/models/focus_json.h"
 #include "platform/async/async.h"
@@ -20,6 +21,13 @@ constexpr char kCockpitFlightKey[] = "cockpit";
 constexpr auto kCockpitDiskLifetime = std::chrono::hours(24);
 constexpr qint64 kCockpitUnknownAgeMinutes = 120;
 
+// The race is the national weekly focus board: its place is held with the boards' places.
+void noteRacePlace(const QString &uid, const FocusCockpit &cockpit, const QDateTime &readAt)
+{
+    OwnNumbers::notePlace(uid, QStringLiteral("foco_nacional"), QStringLiteral("week"), std::nullopt, cockpit.race.position,
+                          cockpit.race.participants, readAt);
+}
+
 const bool kFocusCockpitResetRegistered = AccountDataResets::addLocalWipe(LocalWipeStep::focusCockpit, "FocusCockpitService", []() -> QCoro::Task<> {
     FocusCockpitService::instance().reset();
     co_return;
@@ -30,6 +38,21 @@ FocusCockpitService &FocusCockpitService::instance()
 {
     static FocusCockpitService service;
     return service;
+}
+
+FocusCockpitService::FocusCockpitService()
+{
+    // A board read newer than the cockpit that puts the student elsewhere in the race: the
+    // race (its rivals ahead and behind) is read again, so the timer never holds another
+    // place than the board.
+    OwnNumbers::follow(this, [this] {
+        const std::optional<FocusCockpit> held = value();
+        const std::optional<OwnPlace> place = OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week"));
+        if (!held || !place || held->race.position == place->position || m_flight.isRunning(QString::fromLatin1(kCockpitFlightKey)))
+            return;
+        m_fetchedAt.reset();
+        fireAndForget(ignoringErrors(refresh(), "focus cockpit after a board read"), "focus cockpit after a board read");
+    });
 }
 
 std::optional<FocusCockpit> FocusCockpitService::value() const
@@ -75,6 +98,7 @@ QCoro::Task<> FocusCockpitService::ensure()
                 if (!m_held && generation == m_generation && m_uid == uid && SupabaseBackend::currentUserId() == uid) {
                     m_held = copy;
                     m_fetchedAt = Clock::now().addSecs(-60 * age.value_or(kCockpitUnknownAgeMinutes));
+                    noteRacePlace(uid, *copy, QDateTime()); // a disk copy counts only while no place is held
                     Q_EMIT changed();
                 }
             }
@@ -123,6 +147,7 @@ QCoro::Task<std::optional<FocusCockpit>> FocusCockpitService::fetch(bool detect)
             }
             m_fetchedAt = Clock::now();
             m_held = fresh;
+            noteRacePlace(uid, fresh, *m_fetchedAt);
             Q_EMIT changed();
             CacheService cache;
             fireAndForget(cache.set(cacheKey(uid), answer, kCockpitDiskLifetime), "focus cockpit disk copy");

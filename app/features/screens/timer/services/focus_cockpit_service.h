@@ -5,6 +5,9 @@
 // detection, the celebrations the change from the held cockpit earned (a total-hours
 // milestone, the weekly goal, a record, a better race position).
 //
+// The race is the national weekly focus board: each cockpit read notes the student's place
+// in OwnNumbers, and a newer board read that gives another place reads the cockpit again.
+//
 // changed() is emitted whenever the held cockpit changes (a fetch, a disk copy, a reset).
 // Failures never reach callers: they get the held cockpit, or none.
 
@@ -56,6 +59,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    FocusCockpitService();
     QCoro::Task<std::optional<FocusCockpit>> fetch(bool detect);
     QCoro::Task<> checkMilestone(QString uid, qint64 totalSeconds, bool detect);
     void adoptUser(const QString &uid);

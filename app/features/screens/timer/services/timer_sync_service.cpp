@@ -152,8 +152,14 @@ TimerSyncFollowUps TimerSyncFollowUps::defaults()
     f.sessionSaved = [](TimerSessionEntry entry) {
         fireAndForget(SmartNotificationService::instance().syncStudyGoalAfterSession(), "syncStudyGoalAfterSession");
         AchievementService::instance().onTimerSessionSaved(entry);
-        // A saved session must not hide behind a board cached for 15 minutes.
-        fireAndForget(TimerWeeklyRankingService::instance().invalidateAll(), "TimerWeeklyRankingService.invalidateAll");
+        // A saved session must not hide behind a board cached for 15 minutes, and the boards
+        // the student's place is held for are read again at once: the player card and the
+        // timer follow the places, not the cache.
+        auto boards = []() -> QCoro::Task<> {
+            co_await TimerWeeklyRankingService::instance().invalidateAll();
+            co_await TimerWeeklyRankingService::instance().rereadHeldBoards();
+        };
+        fireAndForget(boards(), "TimerWeeklyRankingService.invalidateAll");
     };
     return f;
 }

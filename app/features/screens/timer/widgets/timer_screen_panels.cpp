@@ -91,10 +91,16 @@ private:
 
 QString timerRaceLine(const FocusRace &race, int extraSeconds)
 {
-    if (!race.position || race.participants < 1)
+    if (!race.position) {
+        // Focus this week and no place: the board keeps the student out of rankings.
+        if (race.seconds > 0)
+            return QStringLiteral("Você está fora dos rankings: seu foco desta semana conta só para você.");
         return QStringLiteral("Salve uma sessão de foco para entrar no ranking da semana.");
+    }
     // The cockpit's race is the week's national board of focus time: the line names both.
-    QString line = QStringLiteral("%1º de %2 no Brasil nesta semana").arg(*race.position).arg(race.participants);
+    QString line = race.participants >= *race.position
+                       ? QStringLiteral("%1º de %2 no Brasil nesta semana").arg(*race.position).arg(race.participants)
+                       : QStringLiteral("%1º no Brasil nesta semana").arg(*race.position);
     if (race.ahead) {
         if (const auto gap = race.gapToAhead(extraSeconds))
             line += QStringLiteral(" · faltam %1 para passar %2").arg(formatStudyDuration(std::max(60, *gap)), race.ahead->handle());

@@ -12,6 +12,7 @@
 #include "core/widgets/custom_app_bar.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "core/widgets/fullscreen_countdown_overlay.h"
+#include "features/screens/simulations/controllers/exam_live_progress_feed.h"
 #include "features/screens/simulations/models/simulation_clock.h"
 #include "features/screens/simulations/models/simulation_error_message.h"
 #include "features/screens/simulations/screens/exam_screen_rules.h"
@@ -272,9 +273,11 @@ private Q_SLOTS:
         QCOMPARE(screen->controller()->remaining(), 599);
     }
 
-    // A room of three: the live progress polled at once and every 20 s; a failed or hidden
-    // poll keeps the last list; the strip shows only the others.
-    void livePollKeepsTheLastList()
+    // A room of three: the live progress read when the exam opens and when the room's
+    // channel joins, and no read while the channel is up; once it drops, a read every 20 s
+    // stands in; a hidden or failed read keeps the last list; the strip shows only the
+    // others.
+    void liveProgressFollowsTheChannel()
     {
         QVERIFY(m_room->openSoloRoom(600));
         SimulationQuestionCache::Facts facts;
@@ -288,30 +291,46 @@ private Q_SLOTS:
                                           Json{{"user_id", "u2"}, {"name", "Caio"}, {"answered", 10}, {"finished", true}}});
         const auto base = m_session.backend().baseUrl();
         QCOMPARE(test::callControl(base, "POST", QStringLiteral("/__test/failures"),
-                                   failure("get_room_live_progress", 1, 200, Json{{"success", true}, {"members", members}})).status, 204);
+                                   failure("get_room_live_progress", 2, 200, Json{{"success", true}, {"members", members}})).status, 204);
         test::RequestLog requests(m_session.backend());
         m_screen = std::make_unique<test::ExamScreenFixture>(*m_room);
         SimulationExamScreen *screen = m_screen->open();
         QVERIFY(m_screen->loaded());
+        const auto reads = [&] { return requests.to(QStringLiteral("rpc/get_room_live_progress")).size(); };
+        // The open's read and the join's catch-up.
+        QVERIFY(test::waitUntil([&] { return screen->liveFeed() && screen->liveFeed()->isLive() && reads() == 2; }));
         QVERIFY(test::waitUntil([screen] { return screen->liveProgress()->members().size() == 3; }));
         auto *strip = screen->findChild<ExamLiveProgressStrip *>();
         QCOMPARE(strip->chips().size(), 2);
         QCOMPARE(strip->chips().at(0).accessibleName, u"Ana marcou 3 de 10");
         QCOMPARE(strip->chips().at(1).accessibleName, u"Caio entregou a prova");
+        m_room->timers.advance(60000);
+        QCoreApplication::processEvents();
+        QCOMPARE(reads(), size_t(2));
 
-        // Hidden, then failing: the list stays.
+        // The channel drops: hidden, then failing reads every 20 s; the list stays.
         QCOMPARE(test::callControl(base, "POST", QStringLiteral("/__test/failures"),
                                    failure("get_room_live_progress", 1, 200, Json{{"success", true}, {"hidden", true}})).status, 204);
-        const auto polls = [&] { return requests.to(QStringLiteral("rpc/get_room_live_progress")).size(); };
-        m_room->timers.advance(19999);
-        QCOMPARE(polls(), size_t(1));
-        m_room->timers.advance(1);
-        QVERIFY(test::waitUntil([&] { return polls() == 2; }));
-        QCOMPARE(test::callControl(base, "POST", QStringLiteral("/__test/failures"), failure("get_room_live_progress", 1, 503)).status, 204);
-        m_room->timers.advance(20000);
-        QVERIFY(test::waitUntil([&] { return polls() == 3; }));
+        QCOMPARE(test::callControl(base, "POST", QStringLiteral("/__test/failures"), failure("get_room_live_progress", 20, 503)).status, 204);
+        QCOMPARE(test::callControl(base, "POST", QStringLiteral("/__test/realtime/drop")).status, 200);
+        QVERIFY(test::waitUntil([screen] { return !screen->liveFeed()->isLive(); }));
+        // The client rejoins on its own after a second: each 20 s while it is down, a read.
+        size_t expected = reads();
+        for (int i = 0; i < 2 && !screen->liveFeed()->isLive(); ++i) {
+            m_room->timers.advance(20000);
+            ++expected;
+            QVERIFY(test::waitUntil([&] { return reads() >= expected; }));
+        }
+        // Back: one read more, and no poll.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->liveFeed()->isLive(), 15000);
+        ++expected;
+        QVERIFY(test::waitUntil([&] { return reads() >= expected; }));
         QCoreApplication::processEvents();
         QCOMPARE(screen->liveProgress()->members().size(), 3);
+        const size_t back = reads();
+        m_room->timers.advance(40000);
+        QCoreApplication::processEvents();
+        QCOMPARE(reads(), back);
     }
 
     // dialog: the button pressed ("Voltar" or "Enviar respostas"); answered: questions

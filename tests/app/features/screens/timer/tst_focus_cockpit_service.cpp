@@ -7,6 +7,8 @@
 #include "core/db/app_storage.h"
 #include "core/services/cache_service.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/own_numbers.h"
+#include "core/user/services/user_profile_service.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "platform/async/clock.h"
 #include "platform/storage/settings_store.h"
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void invalidateChainsADetectingFetch();
     void anAnswerForAUserWhoLeftIsDropped();
     void setGoalStoresAndRefetches();
+    void theRaceFollowsANewerBoardRead();
 
 private:
     bool answerNext(const Json &answer, int count = 1);
@@ -109,7 +112,6 @@ void TestFocusCockpitService::init()
 {
     m_clock = std::make_unique<ScopedFixedClock>(kCockpitNow);
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-    QCOMPARE(m_session.control(QStringLiteral("focus_seed"), Json{{"remove", true}}), 204);
     m_uid = m_session.signUp(LocalSession::email("ana"));
     QVERIFY(!m_uid.isEmpty());
 }
@@ -350,6 +352,42 @@ void TestFocusCockpitService::setGoalStoresAndRefetches()
     auto refused = runTask(service.setGoal(600));
     QVERIFY(refused.finished() && !refused.value());
     QCOMPARE(service.value()->week.goalMinutes, 450);
+}
+
+// The race and the weekly focus board are one place: a cockpit read notes its place, a
+// newer board read at another place reads the cockpit again (its rivals belong to that
+// place), and a board read at the same place reads nothing.
+void TestFocusCockpitService::theRaceFollowsANewerBoardRead()
+{
+    QVERIFY(runTask(UserProfileService::instance().refresh()).finished());
+    QVERIFY(UserProfileService::instance().cachedProfile());
+    FocusCockpitService &service = FocusCockpitService::instance();
+    QVERIFY(answerNext(cockpitBase()));
+    QVERIFY(runTask(service.refresh()).finished());
+    const auto held = [] { return OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week")); };
+    QVERIFY(held());
+    QCOMPARE(held()->position, 4);
+    QCOMPARE(held()->total, 10);
+    test::clearReceivedRequests(m_session.backend().baseUrl());
+
+    const auto boardRead = [this](std::optional<int> position) {
+        Clock::advance(std::chrono::seconds(1));
+        OwnNumbers::notePlace(m_uid, QStringLiteral("foco_nacional"), QStringLiteral("week"), std::nullopt, position, 0, Clock::now());
+    };
+    boardRead(4);
+    QCoreApplication::processEvents();
+    QCOMPARE(fetchesServed(), 0);
+
+    QVERIFY(answerNext(cockpitPatched({{"race", {{"position", 2}, {"participants", 11}}}})));
+    boardRead(2);
+    QTRY_COMPARE(service.value()->race.position, std::optional<int>(2));
+    QCOMPARE(fetchesServed(), 1);
+    QCOMPARE(held()->total, 11); // the cockpit's read, newer, names its count
+    // An older read changes nothing.
+    OwnNumbers::notePlace(m_uid, QStringLiteral("foco_nacional"), QStringLiteral("week"), std::nullopt, 9, 0, Clock::now().addSecs(-60));
+    QCoreApplication::processEvents();
+    QCOMPARE(fetchesServed(), 1);
+    QCOMPARE(held()->position, 2);
 }
 
 KELVRA_TEST_CLASS(TestFocusCockpitService)

@@ -3,7 +3,8 @@
 // last week, the dashboard of a period (previous period, Sunday weeks, clock hours,
 // weekdays, activities with breaks, tags, heat map), another student's rows never
 // counted, the rankings privacy, the weekly goal with its bonus paid once, and a new
-// account on a seeded data file that finds its rivals and then its own focus.
+// account on a seeded data file whose race is the weekly focus board itself, place for
+// place, before and after its sessions.
 
 #include "core/supabase/supabase_backend.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
@@ -69,12 +70,13 @@ private Q_SLOTS:
     void dashboardRefusesMalformedParameters();
     void sessionsAreOwnRowsOnly();
     void theWeeklyGoalAndItsBonusPaidOnce();
-    void aNewAccountFindsSeededRivalsThenItsOwnFocus();
+    void theRaceIsTheWeeklyFocusBoardOnSeededData();
 
 private:
     bool addSession(const QString &uid, const char *start, int seconds, const char *activity = "estudo",
                     Json tags = Json::array(), const char *mode = "stopwatch");
     void seedTheSet();
+    bool makeAdult(const QString &uid);
 
     std::unique_ptr<ScopedFixedClock> m_clock;
     LocalSession m_session;
@@ -93,15 +95,17 @@ bool TestFocusProcedures::addSession(const QString &uid, const char *start, int 
 void TestFocusProcedures::init()
 {
     m_clock = std::make_unique<ScopedFixedClock>(QDateTime::fromString(kProcNow, Qt::ISODate));
-    if (QString(QTest::currentTestFunction()) == QLatin1String("aNewAccountFindsSeededRivalsThenItsOwnFocus"))
+    if (QString(QTest::currentTestFunction()) == QLatin1String("theRaceIsTheWeeklyFocusBoardOnSeededData"))
         return; // starts on a data file of its own
     QVERIFY2(m_session.start(), qPrintable(m_session.error()));
-    QCOMPARE(m_session.control(QStringLiteral("focus_seed"), Json{{"remove", true}}), 204);
     QVERIFY(m_session.setServerClock(kProcNow));
     m_c = m_session.signUp(LocalSession::email("carla"));
     m_b = m_session.signUp(LocalSession::email("bruno"));
     m_a = m_session.signUp(LocalSession::email("alice"));
     QVERIFY(!m_a.isEmpty() && !m_b.isEmpty() && !m_c.isEmpty());
+    // Adults, whom the boards rank without a guardian.
+    for (const QString &uid : {m_a, m_b, m_c})
+        QVERIFY(makeAdult(uid));
     // The sign-in's own catalogue read ends first: after a case's sessions, it would hold
     // the emblems they reach and pay their XP into the figures a case counts.
     QVERIFY(LocalSession::waitForTheGuard());
@@ -111,6 +115,11 @@ void TestFocusProcedures::cleanup()
 {
     m_session.stop();
     m_clock.reset();
+}
+
+bool TestFocusProcedures::makeAdult(const QString &uid)
+{
+    return m_session.control(QStringLiteral("user_profile"), Json{{"user_id", uid}, {"birth_year", 2000}, {"birth_month", 1}}) == 204;
 }
 
 void TestFocusProcedures::seedTheSet()
@@ -181,10 +190,14 @@ void TestFocusProcedures::theRaceRanksOnlyWhoMayBeSeen()
     QCOMPARE(race.at("podium").size(), size_t(2));
     QVERIFY(race.at("podium")[0].at("is_me").get<bool>());
 
+    // Out of rankings, Carla is on no board, her own race included: her week counts for her
+    // alone, with no place, as the weekly focus board says.
     QVERIFY(m_session.signIn(LocalSession::email("carla")));
     race = procRpc("get_focus_cockpit").at("race");
-    QCOMPARE(race.at("participants").get<qint64>(), 3); // her own race still holds her
-    QCOMPARE(race.at("position").get<qint64>(), 1);
+    QCOMPARE(race.at("participants").get<qint64>(), 2);
+    QVERIFY(race.at("position").is_null());
+    QCOMPARE(race.at("seconds").get<qint64>(), 10000);
+    QVERIFY(procRpc("get_timer_weekly_ranking", Json{{"p_scope", "nacional"}}).at("current_user").is_null());
 
     QCOMPARE(m_session.control(QStringLiteral("guardian_link"), Json{{"user_id", m_b}, {"controls", {{"rankings", false}}}}), 204);
     QVERIFY(m_session.signIn(LocalSession::email("alice")));
@@ -335,7 +348,10 @@ void TestFocusProcedures::theWeeklyGoalAndItsBonusPaidOnce()
     QCOMPARE(procRpc("get_focus_cockpit").at("week").at("goal_minutes").get<qint64>(), 180);
 }
 
-void TestFocusProcedures::aNewAccountFindsSeededRivalsThenItsOwnFocus()
+// On a data file with the seeded students, a new account's race is the national weekly
+// focus board: the same count, the same place, the same rivals around her and on the
+// podium, before her first session and after each one.
+void TestFocusProcedures::theRaceIsTheWeeklyFocusBoardOnSeededData()
 {
     QTemporaryDir dir;
     m_session.useDataFile(dir.filePath(QStringLiteral("kelvra.sqlite")));
@@ -343,26 +359,70 @@ void TestFocusProcedures::aNewAccountFindsSeededRivalsThenItsOwnFocus()
     QVERIFY(m_session.setServerClock(kProcNow));
     const QString uid = m_session.signUp(LocalSession::email("nova"));
     QVERIFY(!uid.isEmpty());
+    QVERIFY(makeAdult(uid));
+
+    const auto sameAsTheBoard = [](const FocusRace &race) {
+        const Json board = procRpc("get_timer_weekly_ranking", Json{{"p_scope", "nacional"}, {"p_limit", 100}});
+        const Json &entries = board.at("entries");
+        QVERIFY2(entries.size() > 20 && entries.size() < 100, "the seeded students race this week");
+        QCOMPARE(race.participants, int(entries.size()));
+        const Json &me = board.at("current_user");
+        QCOMPARE(race.position.has_value(), me.is_object());
+        // A rival as the board's row at that place: who (by user name) and whether it is her.
+        const auto rowAt = [&](int position) -> QString {
+            const Json &row = entries.at(size_t(position - 1));
+            return readString(row, "username") + (readBool(row, "is_current_user") ? QStringLiteral(" (eu)") : QString());
+        };
+        const auto rival = [](const FocusRival &r) -> QString {
+            return r.username.value_or(QString()) + (r.isMe ? QStringLiteral(" (eu)") : QString());
+        };
+        QCOMPARE(race.podium.size(), size_t(3));
+        for (int p = 1; p <= 3; ++p)
+            QCOMPARE(rival(race.podium[size_t(p - 1)]), rowAt(p));
+        QCOMPARE(race.podium[0].name.value_or(QString()), readString(entries.at(0), "name"));
+        if (!race.position) {
+            QCOMPARE(rival(*race.ahead), rowAt(race.participants)); // the last row
+            return;
+        }
+        QCOMPARE(*race.position, me.at("position").get<int>());
+        QCOMPARE(race.seconds, me.at("total_seconds").get<int>());
+        QCOMPARE(race.ahead.has_value(), *race.position > 1);
+        if (race.ahead)
+            QCOMPARE(rival(*race.ahead), rowAt(*race.position - 1));
+        QCOMPARE(race.behind.has_value(), *race.position < race.participants);
+        if (race.behind)
+            QCOMPARE(rival(*race.behind), rowAt(*race.position + 1));
+    };
 
     FocusCockpitService &cockpit = FocusCockpitService::instance();
     auto first = runTask(cockpit.refresh());
     QVERIFY(first.finished() && first.value());
-    const FocusRace &race = first.value()->race;
-    QCOMPARE(race.participants, 5);
-    QVERIFY(!race.position);
-    QCOMPARE(race.podium.size(), size_t(3));
-    QCOMPARE(race.podium[0].handle(), QStringLiteral("@anabia"));
-    QCOMPARE(race.podium[0].name, std::optional<QString>(QStringLiteral("Ana Beatriz Souza")));
-    QCOMPARE(first.value()->today.focusSeconds, 0);
+    QVERIFY(!first.value()->race.position);
+    sameAsTheBoard(first.value()->race);
+    if (QTest::currentTestFailed())
+        return;
+    const int rivals = first.value()->race.participants;
 
+    // Twenty-five minutes: on the board among the seeded students, below the podium.
     QVERIFY(addSession(uid, "2025-03-12T15:00:00Z", 1500));
     auto second = runTask(cockpit.invalidate());
     QVERIFY(second.finished() && second.value());
     QCOMPARE(second.value()->today.focusSeconds, 1500);
-    QCOMPARE(second.value()->today.day, QDate(2025, 3, 12));
-    QCOMPARE(second.value()->race.participants, 6);
-    QCOMPARE(second.value()->race.position, std::optional<int>(6));
-    QCOMPARE(second.value()->race.ahead->handle(), QStringLiteral("@juju.f"));
+    QCOMPARE(second.value()->race.participants, rivals + 1);
+    QVERIFY(*second.value()->race.position > 3);
+    sameAsTheBoard(second.value()->race);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A long day on top: first on both.
+    QVERIFY(addSession(uid, "2025-03-12T16:00:00Z", 7200));
+    QVERIFY(addSession(uid, "2025-03-11T12:00:00Z", 36000));
+    auto third = runTask(cockpit.invalidate());
+    QVERIFY(third.finished() && third.value());
+    QCOMPARE(third.value()->race.position, std::optional<int>(1));
+    sameAsTheBoard(third.value()->race);
+    if (QTest::currentTestFailed())
+        return;
 }
 
 KELVRA_TEST_CLASS(TestFocusProcedures)

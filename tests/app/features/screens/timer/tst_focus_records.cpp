@@ -1,11 +1,12 @@
 // The focus answers' lenient readers and records: the JSON readers on mistyped values, the
 // cockpit and dashboard fixtures (one with a mistyped rival), the XP rule, the race and
-// goal computations, query keys, and the gap-free series across month ends, a leap day
+// goal computations, the race line at a place a newer board read gave, query keys, and the gap-free series across month ends, a leap day
 // and a daylight-saving change.
 
 #include "features/screens/timer/models/focus_cockpit.h"
 #include "features/screens/timer/models/focus_dashboard.h"
 #include "features/screens/timer/models/focus_json.h"
+#include "features/screens/timer/widgets/timer_screen_panels.h"
 #include "support/json_metatype.h"
 #include "support/multi_test.h"
 #include "support/test_paths.h"
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void rivalHandles_data();
     void rivalHandles();
     void raceAndGoalComputations();
+    void raceLineAtTheHeldPlace_data();
+    void raceLineAtTheHeldPlace();
     void xpRule_data();
     void xpRule();
     void queryParamsAndKeys();
@@ -241,6 +244,44 @@ void TestFocusRecords::raceAndGoalComputations()
     // Eight days keep all eight.
     QCOMPARE(FocusWeek::fromJson(recordsJson(R"({"days": [1, 2, 3, 4, 5, 6, 7, 8]})")).days.size(), size_t(8));
     QVERIFY(FocusWeek::fromJson(recordsJson(R"({"bonus_paid": true})")).bonusPaid);
+}
+
+// The timer's race line: the cockpit's race, or the place a newer read of the same board
+// gave (the held place), whose neighbours the cockpit does not know yet.
+void TestFocusRecords::raceLineAtTheHeldPlace_data()
+{
+    QTest::addColumn<Json>("race");
+    QTest::addColumn<int>("heldPlace"); // 0: none held
+    QTest::addColumn<int>("heldTotal");
+    QTest::addColumn<QString>("line");
+    const Json fourth{{"participants", 12}, {"position", 4}, {"seconds", 19800},
+                      {"ahead", {{"position", 3}, {"username", "anabia"}, {"seconds", 21000}}},
+                      {"behind", {{"position", 5}, {"username", "lucas"}, {"seconds", 9000}}}};
+    QTest::newRow("the cockpit's own") << fourth << 0 << 0 << "4º de 12 no Brasil nesta semana · faltam 20min para passar @anabia";
+    QTest::newRow("held at the same place") << fourth << 4 << 0 << "4º de 12 no Brasil nesta semana · faltam 20min para passar @anabia";
+    QTest::newRow("a board read without its count") << fourth << 58 << 0 << "58º no Brasil nesta semana";
+    QTest::newRow("a race read with its count") << fourth << 58 << 65 << "58º de 65 no Brasil nesta semana";
+    QTest::newRow("passed to the top") << fourth << 1 << 0 << "1º no Brasil nesta semana · você lidera!";
+    QTest::newRow("no place yet, then placed") << Json{{"participants", 12}, {"position", nullptr}} << 13 << 13
+                                               << "13º de 13 no Brasil nesta semana";
+    QTest::newRow("no focus this week") << Json{{"participants", 12}, {"position", nullptr}} << 0 << 0
+                                        << "Salve uma sessão de foco para entrar no ranking da semana.";
+    QTest::newRow("focus, and out of rankings") << Json{{"participants", 12}, {"position", nullptr}, {"seconds", 1200}} << 0 << 0
+                                                << "Você está fora dos rankings: seu foco desta semana conta só para você.";
+}
+
+void TestFocusRecords::raceLineAtTheHeldPlace()
+{
+    QFETCH(Json, race);
+    QFETCH(int, heldPlace);
+    QFETCH(int, heldTotal);
+    QFETCH(QString, line);
+    FocusRace read = FocusRace::fromJson(race);
+    if (heldPlace > 0)
+        read = read.atPlace(heldPlace, heldTotal);
+    QCOMPARE(timerRaceLine(read, 0), line);
+    if (heldPlace > 0 && FocusRace::fromJson(race).position != heldPlace)
+        QVERIFY(!read.ahead && !read.behind);
 }
 
 void TestFocusRecords::xpRule_data()

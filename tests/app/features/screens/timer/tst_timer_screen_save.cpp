@@ -1,11 +1,12 @@
 // The timer page saving over the local backend on loopback: a stopwatch run saved with
 // tags through the real local-first save, the streak, achievement, ranking and cockpit
 // steps run for real (only the streak sheet is recorded), and the page's panels showing
-// the new week and race without a reload.
+// the new week and race without a reload, at the place the weekly focus board gives.
 
 #include "core/utils/iso_date_time.h"
 #include "core/widgets/app_message.h"
 #include "core/supabase/supabase_backend.h"
+#include "core/user/services/own_numbers.h"
 #include "features/screens/timer/screens/timer_screen.h"
 #include "features/screens/timer/services/focus_cockpit_service.h"
 #include "features/screens/timer/services/timer_beacon.h"
@@ -47,8 +48,20 @@ private Q_SLOTS:
         m_clock = std::make_unique<ScopedFixedClock>(kSaveNow);
         QVERIFY2(m_session.start(), qPrintable(m_session.error()));
         QVERIFY(m_session.setServerClock(isoUtcText(kSaveNow)));
+        // A rival with twenty minutes this week; both are adults, whom the boards rank.
+        const Json adult{{"birth_year", 2000}, {"birth_month", 1}};
+        const QString rival = m_session.signUp(LocalSession::email("rival"));
+        QVERIFY(!rival.isEmpty());
+        Json rivalColumns = adult;
+        rivalColumns["user_id"] = rival;
+        QCOMPARE(m_session.control(QStringLiteral("user_profile"), rivalColumns), 204);
+        QCOMPARE(m_session.control(QStringLiteral("timer_session"),
+                                   Json{{"user_id", rival}, {"started_at", isoUtcText(kSaveNow.addSecs(-7200))},
+                                        {"duration_seconds", 1200}, {"activity_type", "estudo"}}),
+                 200);
         m_uid = m_session.signUp(LocalSession::email("foco"));
         QVERIFY(!m_uid.isEmpty());
+        QVERIFY(m_session.setProfileColumns(adult));
         QVERIFY(LocalSession::waitForTheGuard());
         TimerBeacon::instance().clear();
         FocusCockpitService::instance().reset();
@@ -133,7 +146,15 @@ void TestTimerScreenSave::savedRunReachesTheServerAndThePanels()
     // cockpit fetched again: the week holds the session, the race has the student in it.
     QTRY_COMPARE_WITH_TIMEOUT(sheets, 1, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(FocusCockpitService::instance().value()->week.focusSeconds, 26 * 60, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(page->panels()->raceText().contains(QStringLiteral("º de ")), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->panels()->raceText(), QStringLiteral("1º de 2 no Brasil nesta semana · você lidera!"), 5000);
+    // The weekly focus board names the same place, and so does the held place the player
+    // card follows.
+    auto board = test::runTask(SupabaseBackend::client().rpc(QStringLiteral("get_timer_weekly_ranking"), Json{{"p_scope", "nacional"}}));
+    QVERIFY(board.finished() && !board.failed());
+    QCOMPARE(board.value().at("current_user").at("position").get<int>(), 1);
+    QCOMPARE(board.value().at("entries").size(), size_t(2));
+    QTRY_VERIFY_WITH_TIMEOUT(OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week")), 5000);
+    QCOMPARE(OwnNumbers::place(QStringLiteral("foco_nacional"), QStringLiteral("week"))->position, 1);
     QTRY_VERIFY_WITH_TIMEOUT(page->panels()->slot(TimerScreenPanels::week)->findChild<FocusWeekHero *>(), 2000);
     QVERIFY2(page->panels()->slot(TimerScreenPanels::week)->findChild<FocusWeekHero *>()->accessibleName().startsWith(QStringLiteral("26min")),
              qPrintable(page->panels()->slot(TimerScreenPanels::week)->findChild<FocusWeekHero *>()->accessibleName()));
