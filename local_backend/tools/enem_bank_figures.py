@@ -17,7 +17,7 @@ from enem_model_figures import ACCENT, GRID, INK, SECOND, Svg, bars, lines, pie,
 THIRD = "#3f9a5b"
 
 
-def paired_lines(name, title, labels, series, vmin, vmax, step, unit, xunit):
+def paired_lines(name, title, labels, series, vmin, vmax, step, unit, xunit, show_values=True):
     """Two series on one scale, each point labelled on the side away from the other
     series, the legend under the title."""
     svg = Svg(580, 370)
@@ -46,9 +46,10 @@ def paired_lines(name, title, labels, series, vmin, vmax, step, unit, xunit):
         for (x, y), v, o in zip(pts, values, others):
             svg.dot(x, y, colour)
             above = v > o or (v == o and k == 0)
-            svg.text(x, y - 9 if above else y + 20, f"{v:g}", 12, fill=colour, weight="bold")
-        svg.line(300 + 120 * k, 50, 325 + 120 * k, 50, colour, 3)
-        svg.text(332 + 120 * k, 54, legend, 12, "start")
+            if show_values:
+                svg.text(x, y - 9 if above else y + 20, f"{v:g}", 12, fill=colour, weight="bold")
+        svg.line(260 + 140 * k, 50, 285 + 140 * k, 50, colour, 3)
+        svg.text(292 + 140 * k, 54, legend, 12, "start")
     svg.save(name)
 
 
@@ -75,8 +76,138 @@ def mathematics():
           20, 50, 5, "mil R$", "mês")
 
 
+def xy_line(name, title, points, xs, ys, xunit, yunit, labels=True, marks=()):
+    """One series over a linear horizontal scale: xs and ys are (low, high, step);
+    marks are dashed verticals (x, text, "top" or "bottom": where the text stands)."""
+    svg = Svg(580, 360)
+    left, top, right, bottom = 70, 60, 540, 290
+    svg.text(290, 26, title, 15, weight="bold")
+    def px(x):
+        return left + (right - left) * (x - xs[0]) / (xs[1] - xs[0])
+    def py(y):
+        return bottom - (bottom - top) * (y - ys[0]) / (ys[1] - ys[0])
+    y = ys[0]
+    while y <= ys[1] + 1e-9:
+        svg.line(left, py(y), right, py(y), GRID, 1)
+        svg.line(left - 5, py(y), left, py(y))
+        svg.text(left - 9, py(y) + 4, f"{y:g}".replace(".", ","), 12, "end")
+        y += ys[2]
+    x = xs[0]
+    while x <= xs[1] + 1e-9:
+        svg.line(px(x), bottom, px(x), bottom + 5)
+        svg.text(px(x), bottom + 20, f"{x:g}".replace(".", ","), 12)
+        x += xs[2]
+    svg.line(left, bottom, right, bottom)
+    svg.line(left, bottom, left, top - 10)
+    svg.text(left - 4, top - 18, yunit, 12, "start")
+    svg.text((left + right) / 2, bottom + 44, xunit, 12)
+    for x, text, place in marks:
+        svg.line(px(x), top, px(x), bottom, "#6b7785", 1.2, "5 4")
+        svg.text(px(x) + 4, top + 12 if place == "top" else bottom - 8, text, 11, "start", fill="#6b7785")
+    pts = [(px(x), py(y)) for x, y in points]
+    svg.polyline(pts, ACCENT)
+    for (x, y), (vx, vy) in zip(pts, points):
+        svg.dot(x, y, ACCENT)
+        if labels:
+            svg.text(x, y - 10, f"{vy:g}".replace(".", ","), 12, fill=ACCENT, weight="bold")
+    svg.save(name)
+
+
+def kitchen_circuit():
+    """The kitchen's circuit: the breaker after the 127 V supply, four sockets in parallel."""
+    svg = Svg(700, 340)
+    svg.text(350, 26, "Circuito das tomadas da cozinha (127 V)", 15, weight="bold")
+    svg.line(80, 80, 80, 290)
+    svg.text(70, 84, "fase", 12, "end")
+    svg.text(70, 294, "neutro", 12, "end")
+    svg.rect(105, 65, 110, 30, "#fbe9d0", INK)
+    svg.text(160, 85, "disjuntor 20 A", 12)
+    svg.line(80, 80, 105, 80)
+    svg.line(215, 80, 650, 80)
+    svg.line(80, 290, 650, 290)
+    appliances = [("micro-ondas", "1 270 W"), ("air fryer", "1 524 W"), ("cafeteira", "762 W"), ("liquidificador", "381 W")]
+    for k, (label, power) in enumerate(appliances):
+        x = 270 + 110 * k
+        svg.line(x, 80, x, 150)
+        svg.dot(x, 80, INK, 3.5)
+        svg.rect(x - 50, 150, 100, 70, "#dbe7f3", INK)
+        svg.text(x, 178, label, 12, weight="bold")
+        svg.text(x, 200, power, 12)
+        svg.line(x, 220, x, 290)
+        svg.dot(x, 290, INK, 3.5)
+    svg.text(380, 322, "Cada aparelho ligado a uma tomada do mesmo circuito, em paralelo", 12, fill="#6b7785")
+    svg.save("enem-circuito-cozinha.svg")
+
+
+def pedigree():
+    """A family's pedigree for phenylketonuria: squares men, circles women, filled the
+    affected; II-3 and his wife II-4 wait for III-1, the child asked about."""
+    svg = Svg(560, 380)
+    svg.text(280, 26, "Heredograma de uma família", 15, weight="bold")
+    def man(x, y, label, filled=False):
+        svg.rect(x - 16, y - 16, 32, 32, INK if filled else "#ffffff", INK)
+        svg.text(x, y + 36, label, 12)
+    def woman(x, y, label, filled=False):
+        svg.parts.append(f'<circle cx="{x}" cy="{y}" r="16" fill="{INK if filled else "#ffffff"}" stroke="{INK}" stroke-width="1.5"/>')
+        svg.text(x, y + 36, label, 12)
+    for y, roman in ((84, "I"), (194, "II"), (304, "III")):
+        svg.text(40, y, roman, 14, weight="bold")
+    man(190, 80, "1")
+    woman(290, 80, "2")
+    svg.line(206, 80, 274, 80)
+    svg.line(240, 80, 240, 130)
+    svg.line(130, 130, 330, 130)
+    woman(130, 190, "1", True)
+    woman(230, 190, "2")
+    man(330, 190, "3")
+    for x in (130, 230, 330):
+        svg.line(x, 130, x, 174)
+    woman(430, 190, "4")
+    svg.line(346, 190, 414, 190)
+    svg.line(380, 190, 380, 284)
+    svg.path("M 380 284 L 396 300 L 380 316 L 364 300 Z", "#ffffff")
+    svg.text(380, 305, "?", 14, weight="bold")
+    svg.text(380, 336, "1", 12)
+    svg.rect(90, 290, 16, 16, INK, INK)
+    svg.text(112, 303, "afetado", 12, "start")
+    svg.rect(90, 316, 16, 16, "#ffffff", INK)
+    svg.text(112, 329, "não afetado", 12, "start")
+    svg.save("enem-heredograma-fenilcetonuria.svg")
+
+
+def nature():
+    xy_line("enem-solubilidade-nitrato.svg", "Solubilidade do nitrato de potássio em água",
+            [(0, 13), (20, 32), (40, 64), (60, 110), (80, 169)], (0, 80, 20), (0, 180, 30),
+            "temperatura (°C)", "g por 100 g de água")
+    kitchen_circuit()
+    pedigree()
+    paired_lines("enem-predador-presa.svg", "Populações de lebres e de linces numa região",
+                 [str(y) for y in range(0, 11)],
+                 [("lebres (presas)", [30, 50, 70, 55, 30, 20, 35, 60, 75, 50, 30], ACCENT),
+                  ("linces (predadores)", [4, 5, 8, 11, 10, 6, 4, 5, 9, 12, 9], SECOND)],
+                 0, 80, 10, "centenas de indivíduos", "anos de observação", show_values=False)
+    xy_line("enem-frenagem-velocidade.svg", "Velocidade do carro desde que o motorista vê o obstáculo",
+            [(0, 20), (0.5, 20), (4.5, 0)], (0, 5, 0.5), (0, 25, 5), "tempo (s)", "velocidade (m/s)",
+            labels=False, marks=((0.5, "início da frenagem", "top"),))
+    xy_line("enem-enzima-temperatura.svg", "Atividade de uma enzima humana conforme a temperatura",
+            [(10, 15), (20, 35), (30, 70), (37, 100), (40, 90), (50, 30), (60, 5)], (0, 70, 10), (0, 100, 20),
+            "temperatura (°C)", "atividade (% da máxima)", marks=((37, "37 °C", "bottom"),))
+    table("enem-tabela-combustiveis.svg", "Energia e gás carbônico na queima de combustíveis",
+          ["Combustível", "Energia liberada (kJ por g)", "CO₂ emitido (g por g)"],
+          [["hidrogênio", "142", "0"], ["metano (gás natural)", "55", "2,75"], ["gasolina", "47", "3,1"], ["etanol", "30", "1,9"]],
+          [200, 230, 200])
+    table("enem-tabela-ph-produtos.svg", "pH de produtos do dia a dia, a 25 °C",
+          ["Produto", "pH"],
+          [["suco de limão", "2"], ["vinagre", "3"], ["café", "5"], ["água pura", "7"], ["solução de bicarbonato", "8"],
+           ["água sanitária", "12"]], [260, 120])
+    table("enem-tabela-mariposas.svg", "Formas da mariposa num bosque inglês (aproximado)",
+          ["Ano", "Forma clara", "Forma escura"],
+          [["1850", "98%", "2%"], ["1950", "10%", "90%"], ["2000", "85%", "15%"]], [120, 170, 170])
+
+
 def main():
     mathematics()
+    nature()
 
 
 if __name__ == "__main__":
