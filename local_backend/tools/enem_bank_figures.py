@@ -205,9 +205,89 @@ def nature():
           [["1850", "98%", "2%"], ["1950", "10%", "90%"], ["2000", "85%", "15%"]], [120, 170, 170])
 
 
+def decimal_bars(name, title, labels, values, vmax, step, unit, reference=None):
+    """Bars with their values inside, written with a decimal comma, and a dashed
+    reference line (value, text) when given, its text as a legend."""
+    svg = Svg(560, 330)
+    left, top, right, bottom = 70, 60, 530, 280
+    svg.text(280, 26, title, 15, weight="bold")
+    v = 0
+    while v <= vmax:
+        y = bottom - (bottom - top) * v / vmax
+        svg.line(left, y, right, y, GRID, 1)
+        svg.line(left - 5, y, left, y)
+        svg.text(left - 9, y + 4, f"{v:g}".replace(".", ","), 12, "end")
+        v += step
+    svg.line(left, bottom, right, bottom)
+    svg.line(left, bottom, left, top - 10)
+    svg.text(left - 4, top - 18, unit, 12, "start")
+    if reference:  # behind the bars, seen between them
+        value, text = reference
+        y = bottom - (bottom - top) * value / vmax
+        svg.line(left, y, right, y, SECOND, 2, "6 4")
+        svg.line(right - 200, top - 8, right - 170, top - 8, SECOND, 2, "6 4")
+        svg.text(right - 164, top - 4, text, 12, "start", fill=SECOND)
+    slot = (right - left) / len(labels)
+    for i, (label, value) in enumerate(zip(labels, values)):
+        x = left + slot * i + slot * 0.2
+        h = (bottom - top) * value / vmax
+        svg.rect(x, bottom - h, slot * 0.6, h, ACCENT)
+        svg.text(x + slot * 0.3, bottom - h + 18, f"{value:g}".replace(".", ","), 13, fill="#ffffff", weight="bold")
+        svg.text(x + slot * 0.3, bottom + 18, label, 12)
+    svg.save(name)
+
+
+def industrial_map():
+    """A town's sketch map: the river flowing north to south through the town, the
+    water intake upstream, the prevailing wind from the east, five candidate areas."""
+    svg = Svg(560, 460)
+    svg.text(280, 26, "Município: áreas em estudo para o distrito industrial", 15, weight="bold")
+    svg.rect(40, 50, 400, 380, "#f3f1e7", INK)
+    # the river, north to south
+    svg.path("M 230 50 C 210 120, 260 170, 235 240 S 215 360, 240 430", "none", "#4a90c8")
+    svg.parts[-1] = svg.parts[-1].replace('stroke-width="1.5"', 'stroke-width="9"')
+    svg.text(262, 404, "rio: corre", 12, "start", fill="#2f6fb0")
+    svg.text(262, 418, "para o sul", 12, "start", fill="#2f6fb0")
+    svg.rect(170, 190, 130, 90, "#c9c3b0", INK)
+    svg.text(235, 232, "área", 12, weight="bold")
+    svg.text(235, 248, "urbana", 12, weight="bold")
+    svg.dot(228, 96, "#c0562f", 6)
+    svg.text(246, 92, "captação de água", 11, "start", fill="#c0562f")
+    svg.text(246, 106, "da cidade", 11, "start", fill="#c0562f")
+    areas = [(1, 360, 110), (2, 110, 110), (3, 360, 360), (4, 110, 360), (5, 235, 315)]
+    for n, x, y in areas:
+        svg.parts.append(f'<circle cx="{x}" cy="{y}" r="18" fill="#ffffff" stroke="{INK}" stroke-width="2"/>')
+        svg.text(x, y + 5, str(n), 15, weight="bold")
+    # the compass and the wind
+    svg.line(500, 120, 500, 70)
+    svg.parts.append('<path d="M 500 62 l -7 14 l 14 0 Z" fill="#1a1a1a"/>')
+    svg.text(500, 56, "N", 14, weight="bold")
+    svg.text(500, 150, "ventos", 12)
+    svg.text(500, 165, "predominantes", 12)
+    svg.text(500, 180, "de leste", 12)
+    for y in (205, 225, 245):
+        svg.line(530, y, 470, y, "#6b7785", 2.5)
+        svg.parts.append(f'<path d="M 470 {y} l 10 -6 l 0 12 Z" fill="#6b7785"/>')
+    svg.text(500, 300, "escala", 11)
+    svg.line(470, 312, 530, 312)
+    svg.text(500, 328, "2 km", 11)
+    svg.save("enem-mapa-distrito-industrial.svg")
+
+
+def humanities():
+    decimal_bars("enem-fecundidade-brasil.svg", "Filhos por mulher no Brasil (valores aproximados)",
+                 ["1960", "1970", "1980", "1991", "2000", "2010", "2022"], [6.3, 5.8, 4.4, 2.9, 2.4, 1.9, 1.6], 7, 1,
+                 "filhos por mulher", (2.1, "nível de reposição: 2,1"))
+    industrial_map()
+    table("enem-tabela-estabelecimentos-rurais.svg", "Estabelecimentos rurais no Brasil (valores arredondados)",
+          ["Tipo de estabelecimento", "Parte do número de estabelecimentos", "Parte da área ocupada"],
+          [["Agricultura familiar", "77%", "23%"], ["Não familiar", "23%", "77%"]], [210, 320, 210])
+
+
 def main():
     mathematics()
     nature()
+    humanities()
 
 
 if __name__ == "__main__":
