@@ -284,10 +284,16 @@ def humanities():
           [["Agricultura familiar", "77%", "23%"], ["Não familiar", "23%", "77%"]], [210, 320, 210])
 
 
+def languages():
+    bars("enem-leitura-suportes.svg", "Estudantes que leram no último mês, por suporte (%)",
+         ["livro impresso", "celular", "computador", "leitor digital"], [38, 71, 24, 6], 80, 20, "%")
+
+
 def main():
     mathematics()
     nature()
     humanities()
+    languages()
 
 
 if __name__ == "__main__":
