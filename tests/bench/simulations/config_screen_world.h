@@ -81,10 +81,12 @@ struct ConfigScreenWorld {
                     chip->onTap();
         return true;
     }
+    // Waits for the chips too: a list the service has cached arrives before the form draws it.
     bool chooseFirstExam()
     {
         SimulationConfigController *c = screen->controller();
-        if (!waitUntil([&] { return c->exams() && !c->loadingExams(); }, 10000) || screen->form()->examPicker()->chips().isEmpty())
+        ConfigOfficialExamPicker *picker = screen->form()->examPicker();
+        if (!waitUntil([&] { return c->exams() && !c->loadingExams() && !picker->chips().isEmpty(); }, 10000))
             return false;
         screen->form()->examPicker()->chips().first()->onTap();
         return true;

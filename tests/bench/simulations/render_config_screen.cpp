@@ -4,8 +4,8 @@
 // the window as it shows, and config-<state>-<w>-form.png, the whole form at that width.
 // States: an olympiad classic room with OBMEP chosen, a solo one with an olympiad the bank
 // has no questions of, ENEM solo with areas picked by hand, the ENEM official exam chosen,
-// the olympiad catalogue loading, the ENEM catalogue loading, and the OBMEP model exam
-// chosen as the embedded backend's bank shows it ("Prova modelo").
+// the olympiad catalogue loading, the ENEM catalogue loading, and the OBMEP model exam and
+// the ENEM model day chosen as the embedded backend's bank shows them ("Prova modelo").
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "config_screen_world.h"
@@ -38,7 +38,7 @@ bool shotConfig(test::ConfigScreenWorld &w, const QString &state, QSize size)
 
 bool renderConfig(const QString &state, QSize size)
 {
-    const ScopedBankClaims written(state == QLatin1String("olympiad-model-exam"));
+    const ScopedBankClaims written(state == QLatin1String("olympiad-model-exam") || state == QLatin1String("enem-model-exam"));
     test::ConfigScreenWorld w;
     if (!w.start())
         return false;
@@ -64,6 +64,9 @@ bool renderConfig(const QString &state, QSize size)
     } else if (state == QLatin1String("olympiad-model-exam")) {
         w.open(true, SimulationType::olympiad, SimulationMode::official, size);
         ready = w.chooseOlympiad(QStringLiteral("OBMEP"), false) && w.chooseFirstExam();
+    } else if (state == QLatin1String("enem-model-exam")) {
+        w.open(true, SimulationType::enem, SimulationMode::official, size);
+        ready = w.chooseFirstExam();
     } else if (state == QLatin1String("loading-enem")) {
         ready = w.latency("get_enem_question_configs", 5000);
         w.open(true, SimulationType::enem, SimulationMode::classic, size);
@@ -85,7 +88,7 @@ int main(int argc, char **argv)
     const ui::ScopedReducedMotion still;
     int failures = 0;
     for (const char *state : {"olympiad-group", "olympiad-empty", "enem-solo-areas", "official-exam", "loading-olympiad", "loading-enem",
-                              "olympiad-model-exam"}) {
+                              "olympiad-model-exam", "enem-model-exam"}) {
         for (const QSize size : {QSize(420, 844), QSize(1024, 768), QSize(1280, 720), QSize(1440, 900)})
             failures += renderConfig(QString::fromLatin1(state), size) ? 0 : 1;
     }

@@ -8,6 +8,8 @@
 #include "features/screens/olympiads/services/olympiads_service.h"
 #include "features/screens/simulations/controllers/simulation_config_controller.h"
 #include "features/screens/simulations/services/simulation_service.h"
+#include "local_backend/server/api_catalogue.h"
+#include "local_backend/server/database.h"
 #include "platform/async/clock.h"
 #include "support/backend_controls.h"
 #include "support/coro_test.h"
@@ -26,6 +28,18 @@ namespace {
 
 using Mode = SimulationMode;
 
+// Five ENEM questions of a past year in one area: a combination smaller than a room's 90
+// questions, which the written bank does not have (each area of its year holds more).
+void seedSmallEnemYear(backend::LocalBackend &backend)
+{
+    backend.catalogue().addSeed({QStringLiteral("enem_small_year_fixture"), 1, [](backend::Database &db, const QDateTime &) {
+        for (int i = 1; i <= 5; ++i)
+            db.exec(QStringLiteral("INSERT INTO enem_questions(id, year, exam_index, discipline, correct_letter, tags) "
+                                   "VALUES (?, 2019, ?, 'ciencias-humanas', 'A', '[]')"),
+                    {980000 + i, 45 + i});
+    }});
+}
+
 QList<int> modeList(std::initializer_list<Mode> modes)
 {
     QList<int> out;
@@ -42,6 +56,11 @@ class TestSimulationConfigController : public QObject {
 private Q_SLOTS:
     void init()
     {
+        // Only the refusal asks for a combination smaller than a room.
+        if (qstrcmp(QTest::currentTestFunction(), "refusedCreation") == 0)
+            m_session.beforeStart(seedSmallEnemYear);
+        else
+            m_session.beforeStart({});
         QVERIFY2(m_session.start(), qPrintable(m_session.error()));
         CloudflareService::instance().configure({.baseUrl = m_session.backend().edgeUrl(), .webOrigin = QStringLiteral("https://app.kelvra.test")});
         SimulationService::instance().clearCatalogueCaches();

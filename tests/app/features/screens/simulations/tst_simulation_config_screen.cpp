@@ -2,11 +2,13 @@
 // backend in-process: the link's query keys as a table (segments, mode tile, create
 // label, banner), the form's composition as a table of type, mode, solo flag and what
 // has loaded, an olympiad chosen (the loading card, then the common fields, with the
-// panels kept across redraws), an olympiad of one combination, the official mode, the
-// ENEM areas, and the creation: where it lands, who is invited, each refusal shown once,
-// the type switch locked during a slow creation and the refusal while an exam runs. The
-// recount runs on a manual timer source.
+// panels kept across redraws), an olympiad of one combination, the official mode (and
+// its model days' chips as the embedded bank says them), the ENEM areas, and the
+// creation: where it lands, who is invited, each refusal shown once, the type switch
+// locked during a slow creation and the refusal while an exam runs. The recount runs on
+// a manual timer source.
 
+#include "core/app/bank_claims.h"
 #include "core/motion/app_motion.h"
 #include "shell/app_routes.h"
 #include "core/services/cloudflare_service.h"
@@ -416,6 +418,25 @@ private Q_SLOTS:
         QCOMPARE(c->config().language().value_or(QString()), QStringLiteral("espanhol"));
         QCOMPARE(language->text(), QStringLiteral("Inglês Espanhol*"));
         QVERIFY(screen->createButton()->tapEnabled());
+    }
+
+    // The embedded bank's days are models: with the bank saying so, each chip reads
+    // "Prova modelo" before its day, as the mode tile and the title do.
+    void modelExamChips()
+    {
+        const ScopedBankClaims written(true);
+        SimulationConfigScreen *screen = m_fixture->open(QStringLiteral("/simulations/config?solo=true&type=enem&mode=official"));
+        QVERIFY(screen);
+        SimulationConfigController *c = screen->controller();
+        QTRY_VERIFY(c->exams() && !c->loadingExams());
+        ConfigOfficialExamPicker *picker = screen->form()->examPicker();
+        QCOMPARE(picker->groupHeaders(), QStringList{QStringLiteral("2026")});
+        QStringList labels;
+        for (const ConfigChoiceChip *chip : picker->chips())
+            labels << chip->label();
+        QCOMPARE(labels, (QStringList{QStringLiteral("Prova modelo · Dia 1 · 90q"), QStringLiteral("Prova modelo · Dia 2 · 90q")}));
+        cfgTap(picker->chips().at(1));
+        QVERIFY(c->config().exam() && c->config().exam()->day == 2);
     }
 
     // Area chips and presets tapped in order → which preset is selected, the areas chosen

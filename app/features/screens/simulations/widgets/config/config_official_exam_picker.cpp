@@ -1,5 +1,6 @@
 #include "features/screens/simulations/widgets/config/config_official_exam_picker.h"
 
+#include "core/app/bank_claims.h"
 #include "core/utils/responsive.h"
 #include "features/screens/simulations/widgets/config/config_duration_picker.h"
 #include "core/widgets/config_spinner.h"
@@ -61,18 +62,23 @@ QList<ConfigExamGroup> ConfigOfficialExamPicker::groupsOf(const QList<OfficialEx
 
 QString ConfigOfficialExamPicker::chipLabel(const OfficialExam &e)
 {
-    QString head;
+    QStringList parts;
+    // The written bank's exams are models: each chip says so, as the mode and the title do.
+    const bool model = BankClaims::writtenForKelvra();
+    if (model)
+        parts << BankClaims::wholeExamLabel();
     if (e.day) {
-        head = QStringLiteral("Dia %1").arg(*e.day);
+        parts << QStringLiteral("Dia %1").arg(*e.day);
     } else {
-        QStringList parts;
         if (e.level > 0)
             parts << QStringLiteral("N%1").arg(e.level);
         if (e.stage > 0)
             parts << QStringLiteral("%1ª fase").arg(e.stage);
-        head = parts.isEmpty() ? QStringLiteral("Prova única") : parts.join(QStringLiteral(" · "));
+        if (parts.isEmpty())
+            parts << QStringLiteral("Prova única");
     }
-    return head + QStringLiteral(" · %1q").arg(e.questionCount);
+    parts << QStringLiteral("%1q").arg(e.questionCount);
+    return parts.join(QStringLiteral(" · "));
 }
 
 bool ConfigOfficialExamPicker::sameExam(const OfficialExam &a, const OfficialExam &b)

@@ -5,7 +5,7 @@
 // exams in list order), each group a grey year header over its chips. Under the groups
 // the chosen exam's summary. A chip counts as chosen when its year, level, stage and
 // day all equal the chosen exam's; its label is its own short form, not the exam's
-// summary label.
+// summary label, opening with "Prova modelo" when the bank's exams are models.
 //
 //   2023
 //   [Dia 1 · 90q] [Dia 2 · 90q]
@@ -46,7 +46,8 @@ public:
 
     [[nodiscard]] static State stateFor(const ConfigExamValues &values);
     [[nodiscard]] static QList<ConfigExamGroup> groupsOf(const QList<OfficialExam> &exams);
-    // "Dia 1", "N1 · 2ª fase", "Prova única", then " · 20q".
+    // "Dia 1", "N1 · 2ª fase", "Prova única", then " · 20q"; the written bank's exams
+    // open with "Prova modelo" ("Prova modelo · Dia 1 · 90q", "Prova modelo · 15q").
     [[nodiscard]] static QString chipLabel(const OfficialExam &exam);
     [[nodiscard]] static bool sameExam(const OfficialExam &a, const OfficialExam &b);
     [[nodiscard]] static QString summaryText(const OfficialExam &exam);

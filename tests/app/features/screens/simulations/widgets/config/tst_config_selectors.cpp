@@ -5,6 +5,7 @@
 // selected tile reported again).
 
 #include "config_panel_support.h"
+#include "core/app/bank_claims.h"
 #include "features/screens/simulations/widgets/config/config_filters_section.h"
 #include "features/screens/simulations/widgets/config/config_mode_section.h"
 #include "features/screens/simulations/widgets/config/config_official_exam_picker.h"
@@ -121,11 +122,15 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("stage");
         QTest::addColumn<qint64>("day"); // 0: none
         QTest::addColumn<qint64>("count");
+        QTest::addColumn<bool>("model"); // the bank's exams are models written for it
         QTest::addColumn<QString>("label");
-        QTest::newRow("ENEM day") << qint64(0) << qint64(0) << qint64(1) << qint64(90) << "Dia 1 · 90q";
-        QTest::newRow("level and stage") << qint64(1) << qint64(2) << qint64(0) << qint64(20) << "N1 · 2ª fase · 20q";
-        QTest::newRow("stage only") << qint64(0) << qint64(3) << qint64(0) << qint64(6) << "3ª fase · 6q";
-        QTest::newRow("neither") << qint64(0) << qint64(0) << qint64(0) << qint64(15) << "Prova única · 15q";
+        QTest::newRow("ENEM day") << qint64(0) << qint64(0) << qint64(1) << qint64(90) << false << "Dia 1 · 90q";
+        QTest::newRow("level and stage") << qint64(1) << qint64(2) << qint64(0) << qint64(20) << false << "N1 · 2ª fase · 20q";
+        QTest::newRow("stage only") << qint64(0) << qint64(3) << qint64(0) << qint64(6) << false << "3ª fase · 6q";
+        QTest::newRow("neither") << qint64(0) << qint64(0) << qint64(0) << qint64(15) << false << "Prova única · 15q";
+        QTest::newRow("model ENEM day") << qint64(0) << qint64(0) << qint64(2) << qint64(90) << true << "Prova modelo · Dia 2 · 90q";
+        QTest::newRow("model level and stage") << qint64(3) << qint64(1) << qint64(0) << qint64(20) << true << "Prova modelo · N3 · 1ª fase · 20q";
+        QTest::newRow("model, neither") << qint64(0) << qint64(0) << qint64(0) << qint64(15) << true << "Prova modelo · 15q";
     }
     void examLabels()
     {
@@ -133,6 +138,8 @@ private Q_SLOTS:
         QFETCH(qint64, stage);
         QFETCH(qint64, day);
         QFETCH(qint64, count);
+        QFETCH(bool, model);
+        const ScopedBankClaims claims(model);
         QTEST(ConfigOfficialExamPicker::chipLabel(selExam(2020, level, stage, day ? std::optional(day) : std::nullopt, count)), "label");
     }
 
