@@ -684,7 +684,16 @@ void TestQuestionBankSeed::seedCheckCatchesFaults()
 void TestQuestionBankSeed::olympiadSpread()
 {
     const QuestionBank bank = QuestionBankSeed::build();
-    QVERIFY(bank.questions.size() >= 400);
+    // The bank's size: a thousand olympiad problems, 150 or more for each of the three
+    // largest olympiads and 60 for every other.
+    QVERIFY(bank.questions.size() >= 1000);
+    QHash<QString, int> perOlympiad;
+    for (const SeedQuestion &q : bank.questions)
+        ++perOlympiad[q.olympiadSlug];
+    for (auto it = olympiadFormats().cbegin(); it != olympiadFormats().cend(); ++it) {
+        const int floor = QStringList{"obmep", "obm", "obf"}.contains(it.key()) ? 150 : 60;
+        QVERIFY2(perOlympiad.value(it.key()) >= floor, qPrintable(QStringLiteral("%1: %2 items").arg(it.key()).arg(perOlympiad.value(it.key()))));
+    }
     QHash<QString, QSet<QString>> levelsOf;
     QSet<int> bands;
     bool labelAndSource = false, display = false, inlineMath = false, price = false, figures = false, imageOnly = false;
@@ -720,7 +729,7 @@ void TestQuestionBankSeed::olympiadSpread()
 void TestQuestionBankSeed::enemSpread()
 {
     const QuestionBank bank = QuestionBankSeed::build();
-    QVERIFY(bank.enem.size() >= 150);
+    QVERIFY2(bank.enem.size() >= 400, qPrintable(QString::number(bank.enem.size())));
     QHash<QString, int> perArea;
     QSet<QString> languages;
     bool figureInContext = false, extraFile = false;
