@@ -1,6 +1,7 @@
 #include "backend_fixture.h"
 
 #include "support/coro_test.h"
+#include "support/postgres_cluster.h"
 
 #include <QBuffer>
 #include <QCoroNetworkReply>
@@ -94,8 +95,23 @@ backend::LocalBackendOptions BackendFixture::defaultOptions()
     return o;
 }
 
+namespace {
+// Under KELVRA_TEST_DATABASE=postgresql a backend kept in memory gets a new database of the
+// test's own cluster instead.
+backend::LocalBackendOptions onTestEngine(backend::LocalBackendOptions options)
+{
+    if (!testsUsePostgres() || options.dataFile != QLatin1String(":memory:"))
+        return options;
+    QString error;
+    options.dataFile = PostgresCluster::shared().createDatabase(&error);
+    if (options.dataFile.isEmpty())
+        qCritical().noquote() << "no PostgreSQL database for the backend:" << error;
+    return options;
+}
+} // namespace
+
 BackendFixture::BackendFixture(backend::LocalBackendOptions options, const std::function<void(backend::ApiCatalogue &)> &declare)
-    : backend(std::make_unique<backend::LocalBackend>(std::move(options)))
+    : backend(std::make_unique<backend::LocalBackend>(onTestEngine(std::move(options))))
 {
     if (declare)
         declare(backend->catalogue());

@@ -30,6 +30,8 @@ std::unique_ptr<QObject> makeProfileRpcTests();
 std::unique_ptr<QObject> makeGuardianSideTests();
 std::unique_ptr<QObject> makeDatabaseRowTests();
 std::unique_ptr<QObject> makeSeededStartTests();
+std::unique_ptr<QObject> makeSqlDialectTests();
+std::unique_ptr<QObject> makeDatabaseEngineTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -59,6 +61,8 @@ int main(int argc, char **argv)
     suites.push_back(makeGuardianSideTests());
     suites.push_back(makeDatabaseRowTests());
     suites.push_back(makeSeededStartTests());
+    suites.push_back(makeSqlDialectTests());
+    suites.push_back(makeDatabaseEngineTests());
     suites.push_back(makeCrashRecoveryTests());
     QStringList args = QCoreApplication::arguments();
     TestShard shard;
