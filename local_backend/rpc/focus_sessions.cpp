@@ -167,7 +167,7 @@ QSet<QString> hiddenFromRankings(Database &db)
     QSet<QString> hidden;
     const Json rows = db.rows(QStringLiteral(
         "SELECT user_id FROM user_profiles WHERE show_in_rankings = 0 "
-        "UNION SELECT user_id FROM guardian_links WHERE coalesce(json_extract(controls, '$.rankings'), 0) <> 1"));
+        "UNION SELECT user_id FROM guardian_links WHERE coalesce(CAST(json_extract(controls, '$.rankings') AS INTEGER), 0) <> 1"));
     for (const Json &row : rows)
         hidden.insert(readString(row, "user_id"));
     return hidden;

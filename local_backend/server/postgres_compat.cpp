@@ -143,6 +143,31 @@ END
 $$;;
 CREATE OR REPLACE FUNCTION kelvra_sqlite.json_extract(document json, path text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT kelvra_sqlite.json_extract(document::text, path) $$;;
+CREATE OR REPLACE FUNCTION kelvra_sqlite.json_valid(document text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  RETURN document IS NOT NULL AND document::json IS NOT NULL;
+EXCEPTION WHEN others THEN
+  RETURN false;
+END
+$$;;
+CREATE OR REPLACE FUNCTION kelvra_sqlite.sqlite_json_keys(path text) RETURNS text[]
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT array_agg(k ORDER BY n) FROM regexp_matches(path, '[.]([A-Za-z_0-9]+)|\[([0-9]+)\]', 'g') WITH ORDINALITY AS m(p, n),
+         LATERAL (SELECT coalesce(p[1], p[2]) AS k) AS key
+$$;;
+CREATE OR REPLACE FUNCTION kelvra_sqlite.json_set(document text, path text, value jsonb) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT jsonb_set(document::jsonb, kelvra_sqlite.sqlite_json_keys(path), coalesce(value, 'null'::jsonb), true)::text
+$$;;
+CREATE OR REPLACE FUNCTION kelvra_sqlite.json_set(document text, path text, value text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT kelvra_sqlite.json_set(document, path, to_jsonb(value)) $$;;
+CREATE OR REPLACE FUNCTION kelvra_sqlite.json_set(document text, path text, value json) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT kelvra_sqlite.json_set(document, path, value::jsonb) $$;;
+CREATE OR REPLACE FUNCTION kelvra_sqlite.json_set(document text, path text, value bigint) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT kelvra_sqlite.json_set(document, path, to_jsonb(value)) $$;;
+CREATE OR REPLACE FUNCTION kelvra_sqlite.json_set(document text, path text, value double precision) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT kelvra_sqlite.json_set(document, path, to_jsonb(value)) $$;;
 CREATE OR REPLACE FUNCTION kelvra_sqlite.sqlite_json_each(document text)
 RETURNS TABLE (key text, value text, type text, atom text, id bigint, fullkey text, path text)
 LANGUAGE plpgsql IMMUTABLE AS $$

@@ -243,8 +243,10 @@ public:
         }
         if (isWord(t[first], "DROP") && second < t.size() && isWord(t[second], "TRIGGER"))
             return {{dropTrigger(t, second), true}};
-        if (isWord(t[first], "INSERT") || isWord(t[first], "REPLACE"))
+        if (isWord(t[first], "INSERT") || isWord(t[first], "REPLACE")) {
             insertConflicts(t, first);
+            qualifyUpsert(t, first);
+        }
         tokens(t);
         out.text = join(t);
         return {out};
@@ -380,14 +382,54 @@ private:
         t.insert(t.begin() + qsizetype(end), Token{Tok::Space, clause});
     }
 
-    QString replaceClause(const Tokens &t, size_t first)
+    // The table written, after INSERT ... INTO (size: none).
+    static size_t insertTable(const Tokens &t, size_t first)
     {
         size_t into = first;
         while (into < t.size() && !isWord(t[into], "INTO"))
             ++into;
         size_t table = next(t, into + 1);
-        if (table + 2 < t.size() && isSymbol(t[next(t, table + 1)], ".")) // main.name
+        if (table < t.size() && next(t, table + 1) < t.size() && isSymbol(t[next(t, table + 1)], ".")) // main.name
             table = next(t, next(t, table + 1) + 1);
+        return table;
+    }
+
+    // In DO UPDATE SET, a bare column is the table's or excluded's to PostgreSQL, which
+    // refuses it as ambiguous; SQLite reads it as the table's: it is named so.
+    void qualifyUpsert(Tokens &t, size_t first)
+    {
+        size_t set = t.size();
+        for (size_t i = first; i + 1 < t.size(); ++i) {
+            if (isWord(t[i], "UPDATE") && isWord(t[next(t, i + 1)], "SET")) {
+                set = next(t, i + 1);
+                break;
+            }
+        }
+        const size_t table = insertTable(t, first);
+        if (set >= t.size() || table >= t.size() || !m_keys)
+            return;
+        const QString name = unquoted(t[table]);
+        const QStringList columns = m_keys(name).columns;
+        for (size_t i = set + 1; i < t.size() && !isWord(t[i], "RETURNING"); ++i) {
+            if (t[i].kind != Tok::Word && t[i].kind != Tok::Quoted)
+                continue;
+            if (!columns.contains(unquoted(t[i])))
+                continue;
+            const size_t before = previous(t, i);
+            const size_t after = next(t, i + 1);
+            const bool qualified = before < t.size() && isSymbol(t[before], ".");
+            const bool qualifier = after < t.size() && isSymbol(t[after], ".");
+            const bool call = after < t.size() && isSymbol(t[after], "(");
+            const bool target = after < t.size() && isSymbol(t[after], "=") && before < t.size()
+                                && (before == set || isSymbol(t[before], ","));
+            if (!qualified && !qualifier && !call && !target)
+                t[i].text = quotedName(name) + QLatin1Char('.') + t[i].text;
+        }
+    }
+
+    QString replaceClause(const Tokens &t, size_t first)
+    {
+        const size_t table = insertTable(t, first);
         if (table >= t.size() || !m_keys)
             return QStringLiteral(" ON CONFLICT DO NOTHING ");
         const TableKeys keys = m_keys(unquoted(t[table]));

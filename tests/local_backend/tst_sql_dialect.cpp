@@ -61,6 +61,11 @@ private Q_SLOTS:
         row("replace without columns sets every other one", "REPLACE INTO scores VALUES (?, ?, ?, ?)",
             "INSERT INTO scores VALUES ($1, $2, $3, $4) ON CONFLICT (\"user_id\", \"day\") DO UPDATE SET "
             "\"points\" = excluded.\"points\", \"note\" = excluded.\"note\"");
+        row("upsert names the table's own columns",
+            "INSERT INTO scores(user_id, day, points) VALUES (?, ?, ?) ON CONFLICT(user_id, day) DO UPDATE SET "
+            "points = points + excluded.points, note = coalesce(note, 'x') WHERE points < 10",
+            "INSERT INTO scores(user_id, day, points) VALUES ($1, $2, $3) ON CONFLICT(user_id, day) DO UPDATE SET "
+            "points = \"scores\".points + excluded.points, note = coalesce(\"scores\".note, 'x') WHERE \"scores\".points < 10");
         row("upsert passes", "INSERT INTO k(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
             "INSERT INTO k(key, value) VALUES($1, $2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
         row("is and is not between values", "SELECT a IS ?, b IS NOT c, d IS NULL, e IS NOT NULL FROM t",
