@@ -214,7 +214,7 @@ set(KELVRA_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Multiplier for every test's time 
 # SHARDS n (for a program built on support/multi_test.h) registers it as n CTest tests
 # "<name>_shard_k", each running every n-th test class, so that a program whose classes
 # together take longer than the budget of one test runs side by side with itself.
-# POSTGRES registers the program a second time, as <name>_postgres (label postgres), with
+# POSTGRES registers the program a second time, as <name>_postgres[_shard_k] (label postgres), with
 # KELVRA_TEST_DATABASE=postgresql: its backends then run on a PostgreSQL cluster it starts.
 function(kelvra_add_test name)
   cmake_parse_arguments(ARG "POSTGRES" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
@@ -253,8 +253,17 @@ function(kelvra_add_test name)
   set(_environment "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1;QTEST_FUNCTION_TIMEOUT=${_function_ms};KELVRA_WAIT_FACTOR=${KELVRA_TEST_TIMEOUT_FACTOR}")
   set_tests_properties(${_tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${_environment}")
   if(ARG_POSTGRES)
-    add_test(NAME ${name}_postgres COMMAND tst_${name})
-    set_tests_properties(${name}_postgres PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS postgres
+    set(_pg_tests)
+    if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
+      foreach(_k RANGE ${_last})
+        add_test(NAME ${name}_postgres_shard_${_k} COMMAND tst_${name} -shard ${_k}/${ARG_SHARDS})
+        list(APPEND _pg_tests ${name}_postgres_shard_${_k})
+      endforeach()
+    else()
+      add_test(NAME ${name}_postgres COMMAND tst_${name})
+      set(_pg_tests ${name}_postgres)
+    endif()
+    set_tests_properties(${_pg_tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS postgres
       ENVIRONMENT "${_environment};KELVRA_TEST_DATABASE=postgresql")
   endif()
 endfunction()

@@ -95,7 +95,10 @@ bool PostgresCluster::start(QString *error)
         return false;
     }
     m_root = ::geteuid() == 0;
-    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kelvra-pg-XXXXXX"));
+    // In memory where the system offers it: a cluster of a few dozen databases holds tens of
+    // thousands of small files, whose removal alone took over a minute on a loaded disk.
+    const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    m_folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/kelvra-pg-XXXXXX"));
     if (!m_folder->isValid()) {
         if (error)
             *error = QStringLiteral("cannot make a folder for the cluster: %1").arg(m_folder->errorString());
@@ -190,6 +193,22 @@ QString PostgresCluster::createDatabase(QString *error, const QString &templateN
         return {};
     }
     return address(name);
+}
+
+void PostgresCluster::dropDatabase(const QString &address)
+{
+    if (!isRunning() || !address.startsWith(this->address(QString())))
+        return;
+    const QString name = address.mid(this->address(QString()).size());
+    backend::Database admin;
+    QString error;
+    if (!admin.open(this->address(QStringLiteral("postgres")), &error))
+        return;
+    try {
+        admin.execScript(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    } catch (const backend::DatabaseError &e) {
+        qWarning().noquote() << "cannot drop the test database" << name << e.message();
+    }
 }
 
 PostgresCluster &PostgresCluster::shared()

@@ -32,6 +32,8 @@ public:
     // A new empty database (a copy of templateName when given) and its address; empty,
     // with the reason, on failure.
     QString createDatabase(QString *error, const QString &templateName = {});
+    // Drops a database createDatabase made (none may be connected to it).
+    void dropDatabase(const QString &address);
 
     // The one cluster of the test process, started on first use and stopped at its exit.
     static PostgresCluster &shared();
