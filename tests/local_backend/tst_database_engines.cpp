@@ -5,7 +5,12 @@
 
 #include "local_backend/server/database.h"
 #include "local_backend/server/json_writer.h"
+#include "backend_fixture.h"
+#include "support/event_wait.h"
 #include "support/postgres_cluster.h"
+#include "support/test_paths.h"
+
+#include <QProcess>
 
 #include <QTest>
 
@@ -241,6 +246,50 @@ private Q_SLOTS:
             });
             QCOMPARE(i, rows.size());
         });
+    }
+
+    // Two programs over one PostgreSQL database are one backend: the same key, and an
+    // account made through one signs in through the other.
+    void programsOverOneDatabaseShareKeyAndAccounts()
+    {
+        QString error;
+        const QString address = PostgresCluster::shared().createDatabase(&error);
+        QVERIFY2(!address.isEmpty(), qPrintable(error));
+        struct Started {
+            QUrl base;
+            QString key;
+        };
+        std::vector<std::unique_ptr<QProcess>> programs;
+        std::vector<Started> started;
+        for (int i = 0; i < 2; ++i) {
+            auto program = std::make_unique<QProcess>();
+            program->start(kelvra::test::buildPath(u"bin/" KELVRA_BACKEND_BINARY),
+                           {QStringLiteral("--database"), address, QStringLiteral("--password-iterations"), QStringLiteral("2")});
+            QVERIFY(program->waitForStarted(10000));
+            QStringList lines;
+            QVERIFY2(kelvra::test::waitUntil([&] {
+                while (program->canReadLine())
+                    lines << QString::fromUtf8(program->readLine()).trimmed();
+                return lines.size() >= 2 || program->state() == QProcess::NotRunning;
+            }, 60000), qPrintable(QString::fromUtf8(program->readAllStandardError())));
+            QVERIFY2(lines.size() >= 2, qPrintable(QString::fromUtf8(program->readAllStandardError())));
+            QVERIFY2(lines.at(0).startsWith(QLatin1String("listening on ")), qPrintable(lines.at(0)));
+            started.push_back({QUrl(lines.at(0).mid(13)), lines.at(1).section(QLatin1Char(' '), 2)});
+            programs.push_back(std::move(program));
+        }
+        QVERIFY(!started[0].key.isEmpty());
+        QCOMPARE(started[1].key, started[0].key);
+        test::BackendClient first(started[0].base, started[0].key);
+        test::BackendClient second(started[1].base, started[1].key);
+        QCOMPARE(first.post(QStringLiteral("/auth/v1/signup"), Json{{"email", "escola@kelvra.test"}, {"password", "senha-forte-42"}}).status, 200);
+        const test::Reply signIn = second.post(QStringLiteral("/auth/v1/token?grant_type=password"),
+                                               Json{{"email", "escola@kelvra.test"}, {"password", "senha-forte-42"}});
+        QCOMPARE(signIn.status, 200);
+        QCOMPARE(second.get(QStringLiteral("/auth/v1/user"), signIn.text("access_token")).status, 200);
+        for (auto &program : programs) {
+            program->kill();
+            QVERIFY(program->waitForFinished(10000));
+        }
     }
 
     void secretsStayOutOfMessages()

@@ -71,7 +71,8 @@ int main(int argc, char **argv)
     // KELVRA_TEST_POSTGRES_SUITES (names, comma-separated) runs others there, to see how far
     // they are.
     if (testsUsePostgres()) {
-        QStringList onPostgres{QStringLiteral("TestAuth"), QStringLiteral("TestServices")};
+        QStringList onPostgres{QStringLiteral("TestAuth"), QStringLiteral("TestServices"), QStringLiteral("TestAvatarImages"),
+                               QStringLiteral("TestModeration")};
         if (const QString asked = qEnvironmentVariable("KELVRA_TEST_POSTGRES_SUITES"); !asked.isEmpty())
             onPostgres = asked.split(QLatin1Char(','), Qt::SkipEmptyParts);
         std::erase_if(suites, [&](const std::unique_ptr<QObject> &suite) {
