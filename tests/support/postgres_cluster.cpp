@@ -3,6 +3,7 @@
 #include "local_backend/server/database.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTcpServer>
 #include <QVersionNumber>
 
+#include <cerrno>
 #include <csignal>
 #include <grp.h>
 #include <pwd.h>
@@ -45,6 +47,26 @@ quint16 freeLoopbackPort()
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
     return probe.serverPort();
+}
+
+// The folders of clusters whose test ended without removing them (a crash ends the server
+// with it, not its folder): the server named in postmaster.pid is gone, or none started
+// long after the folder was made.
+void removeAbandonedClusters(const QString &base)
+{
+    const QDir folder(base);
+    for (const QFileInfo &entry : folder.entryInfoList({QStringLiteral("kelvra-pg-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile pidFile(entry.filePath() + QStringLiteral("/data/postmaster.pid"));
+        bool abandoned = false;
+        if (pidFile.open(QIODevice::ReadOnly)) {
+            const qint64 pid = pidFile.readLine().trimmed().toLongLong();
+            abandoned = pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        } else {
+            abandoned = entry.lastModified().secsTo(QDateTime::currentDateTime()) > 600;
+        }
+        if (abandoned)
+            QDir(entry.filePath()).removeRecursively();
+    }
 }
 
 } // namespace
@@ -98,6 +120,7 @@ bool PostgresCluster::start(QString *error)
     // In memory where the system offers it: a cluster of a few dozen databases holds tens of
     // thousands of small files, whose removal alone took over a minute on a loaded disk.
     const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    removeAbandonedClusters(base);
     m_folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/kelvra-pg-XXXXXX"));
     if (!m_folder->isValid()) {
         if (error)
