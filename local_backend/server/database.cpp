@@ -221,7 +221,8 @@ double SqlRow::real(const char *column, double fallback) const
 
 bool Database::tableExists(const QString &name)
 {
-    return tableNames().contains(name);
+    requireOpen(m_engine);
+    return m_engine->tableExists(name);
 }
 
 QStringList Database::tableNames()

@@ -38,6 +38,7 @@ public:
     // Undoes what failed without throwing again (the failure that led here goes on).
     virtual void rollbackQuietly(const QString &sql) = 0;
 
+    [[nodiscard]] virtual bool tableExists(const QString &name) = 0;
     [[nodiscard]] virtual QStringList tableNames() = 0;
     [[nodiscard]] virtual QStringList columnsOf(const QString &table) = 0;
     [[nodiscard]] virtual qint64 schemaVersion() = 0;

@@ -438,6 +438,14 @@ void PostgresEngine::rollbackQuietly(const QString &sql)
     PQclear(PQexec(m_connection, sql.toUtf8().constData()));
 }
 
+bool PostgresEngine::tableExists(const QString &name)
+{
+    bool found = false;
+    run(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = ?"), {name},
+        [&found](const RowLayout &, const RowReader &) { found = true; });
+    return found;
+}
+
 QStringList PostgresEngine::tableNames()
 {
     QStringList out;

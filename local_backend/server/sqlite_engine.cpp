@@ -377,6 +377,14 @@ void SqliteEngine::rollbackQuietly(const QString &sql)
     sqlite3_free(ignored);
 }
 
+bool SqliteEngine::tableExists(const QString &name)
+{
+    bool found = false;
+    run(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {name},
+        [&found](const RowLayout &, const RowReader &) { found = true; });
+    return found;
+}
+
 QStringList SqliteEngine::tableNames()
 {
     QStringList out;

@@ -21,6 +21,7 @@ public:
     qint64 lastInsertId() override;
     void begin() override;
     void rollbackQuietly(const QString &sql) override;
+    bool tableExists(const QString &name) override;
     QStringList tableNames() override;
     QStringList columnsOf(const QString &table) override;
     qint64 schemaVersion() override;

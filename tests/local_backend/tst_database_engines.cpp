@@ -222,6 +222,7 @@ private Q_SLOTS:
             QVERIFY2(db.migrate(migrations, &error), qPrintable(error)); // a second run finds nothing to do
             QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM extra")).toLongLong(), qint64(1));
             QVERIFY(db.tableExists(QStringLiteral("extra")));
+            QVERIFY(!db.tableExists(QStringLiteral("nenhuma")));
             QCOMPARE(db.columnsOf(QStringLiteral("marks")), (QStringList{QStringLiteral("person_id"), QStringLiteral("day"), QStringLiteral("points")}));
             QVERIFY(!db.setting(QStringLiteral("k")));
             db.setSetting(QStringLiteral("k"), QStringLiteral("um"));
