@@ -214,8 +214,10 @@ set(KELVRA_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Multiplier for every test's time 
 # SHARDS n (for a program built on support/multi_test.h) registers it as n CTest tests
 # "<name>_shard_k", each running every n-th test class, so that a program whose classes
 # together take longer than the budget of one test runs side by side with itself.
+# POSTGRES registers the program a second time, as <name>_postgres[_shard_k] (label postgres), with
+# KELVRA_TEST_DATABASE=postgresql: its backends then run on a PostgreSQL cluster it starts.
 function(kelvra_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRES" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(tst_${name} ${ARG_SOURCES})
   set_target_properties(tst_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(tst_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -248,6 +250,20 @@ function(kelvra_add_test name)
   if(_function_ms GREATER _function_cap)
     set(_function_ms ${_function_cap})
   endif()
-  set_tests_properties(${_tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1;QTEST_FUNCTION_TIMEOUT=${_function_ms};KELVRA_WAIT_FACTOR=${KELVRA_TEST_TIMEOUT_FACTOR}")
+  set(_environment "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1;QTEST_FUNCTION_TIMEOUT=${_function_ms};KELVRA_WAIT_FACTOR=${KELVRA_TEST_TIMEOUT_FACTOR}")
+  set_tests_properties(${_tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${_environment}")
+  if(ARG_POSTGRES)
+    set(_pg_tests)
+    if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
+      foreach(_k RANGE ${_last})
+        add_test(NAME ${name}_postgres_shard_${_k} COMMAND tst_${name} -shard ${_k}/${ARG_SHARDS})
+        list(APPEND _pg_tests ${name}_postgres_shard_${_k})
+      endforeach()
+    else()
+      add_test(NAME ${name}_postgres COMMAND tst_${name})
+      set(_pg_tests ${name}_postgres)
+    endif()
+    set_tests_properties(${_pg_tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS postgres
+      ENVIRONMENT "${_environment};KELVRA_TEST_DATABASE=postgresql")
+  endif()
 endfunction()

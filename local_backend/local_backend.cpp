@@ -84,7 +84,7 @@ QByteArray unknownSecret()
 // backend kept in memory.
 QString statusFileBeside(const QString &dataFile)
 {
-    if (dataFile.isEmpty() || dataFile == QLatin1String(":memory:"))
+    if (dataFile.isEmpty() || dataFile == QLatin1String(":memory:") || Database::isServerAddress(dataFile))
         return {};
     return QFileInfo(dataFile).absoluteDir().filePath(QString::fromLatin1(kStatusFileName));
 }
@@ -511,20 +511,14 @@ bool LocalBackend::startListening()
             return false;
         // Damaged pages fail a request much later, as an error no retry helps: they are
         // looked for before the first one (a few milliseconds for a seeded file).
-        if (!d->db.isInMemory()) {
-            try {
-                if (const QString verdict = d->db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-                    verdict != QLatin1String("ok")) {
-                    // The verdict lists every damaged page; the first few name it.
-                    const QStringList lines = verdict.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-                    error = QStringLiteral("the database %1 is damaged: %2")
-                                .arg(d->options.dataFile, lines.mid(0, 3).join(QStringLiteral("; ")));
-                    return false;
-                }
-            } catch (const DatabaseError &e) {
-                error = QStringLiteral("the database %1 is damaged: %2").arg(d->options.dataFile, e.message());
+        try {
+            if (const QString damage = d->db.damage(); !damage.isEmpty()) {
+                error = QStringLiteral("the database %1 is damaged: %2").arg(Database::shownLocation(d->options.dataFile), damage);
                 return false;
             }
+        } catch (const DatabaseError &e) {
+            error = QStringLiteral("the database %1 is damaged: %2").arg(Database::shownLocation(d->options.dataFile), e.message());
+            return false;
         }
         if (!d->db.migrate(backendMigrations(), &error))
             return false;

@@ -64,6 +64,7 @@ class ApiCatalogue;
 
 struct LocalBackendOptions {
     quint16 port = 0;                         // 0: a free port
+    // The SQLite file (":memory:": none), or a PostgreSQL database's postgresql:// address.
     QString dataFile = QStringLiteral(":memory:");
     bool testControls = false;                // enables the /__test/ control routes
     int accessTokenLifetimeSec = 3600;

@@ -2,6 +2,7 @@
 
 #include "kelvra/signing_secret.h"
 #include "local_backend/local_backend.h"
+#include "local_backend/server/database.h"
 #include "local_backend/services/ai_model_options.h"
 
 #include <QCommandLineParser>
@@ -20,7 +21,8 @@ int main(int argc, char **argv)
         "Kelvra's local backend: the hosted backend's auth (/auth/v1), tables and procedures\n"
         "(/rest/v1), realtime (/realtime/v1: changes, broadcast, presence; protocol 1.0.0\n"
         "or 2.0.0) and the maker's services (/edge, /downloads, figures), served on\n"
-        "127.0.0.1 with its data in one SQLite file. Kelvra starts pointed at it with\n"
+        "127.0.0.1 with its data in one SQLite file (--data) or a PostgreSQL database\n"
+        "(--database, or the environment's KELVRA_DATABASE_URL). Kelvra starts pointed at it with\n"
         "  kelvra --backend-url <address> --backend-key <key>\n"
         "\n"
         "At start it prints two lines: the address it listens on and its publishable key.\n"
@@ -30,13 +32,16 @@ int main(int argc, char **argv)
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: a free port)."), QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("SQLite file (\":memory:\" allowed)."), QStringLiteral("FILE"),
                                         QStringLiteral(":memory:"));
+    const QCommandLineOption databaseOption(QStringLiteral("database"),
+                                            QStringLiteral("PostgreSQL database, as postgresql://user@host:port/name (default: KELVRA_DATABASE_URL)."),
+                                            QStringLiteral("ADDRESS"));
     const QCommandLineOption controlsOption(QStringLiteral("test-controls"), QStringLiteral("Enable the /__test/ control routes."));
     const QCommandLineOption iterationsOption(QStringLiteral("password-iterations"), QStringLiteral("PBKDF2 rounds for new password hashes."),
                                               QStringLiteral("N"));
     const QCommandLineOption mailOption(QStringLiteral("mail-folder"),
                                         QStringLiteral("Folder each outgoing mail is written to as a text file (default: \"mail\" beside --data)."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({portOption, dataOption, controlsOption, iterationsOption, mailOption});
+    parser.addOptions({portOption, dataOption, databaseOption, controlsOption, iterationsOption, mailOption});
     kelvra::backend::AiModelOptions aiModel(parser);
     parser.process(app);
 
@@ -49,13 +54,25 @@ int main(int argc, char **argv)
     }
     options.port = quint16(port);
     options.dataFile = parser.value(dataOption);
+    const QString database = parser.isSet(databaseOption) ? parser.value(databaseOption) : qEnvironmentVariable("KELVRA_DATABASE_URL");
+    if (!database.isEmpty()) {
+        if (parser.isSet(dataOption)) {
+            std::fprintf(stderr, "kelvra-backend: --data and a PostgreSQL database (--database, KELVRA_DATABASE_URL) exclude each other\n");
+            return 1;
+        }
+        if (!kelvra::backend::Database::isServerAddress(database)) {
+            std::fprintf(stderr, "kelvra-backend: --database must be a postgresql:// address\n");
+            return 1;
+        }
+        options.dataFile = database;
+    }
     options.testControls = parser.isSet(controlsOption);
     // No mail leaves this backend: recovery, confirmation and guardian codes are files a
     // person opens, as under the embedded backend. A backend kept in memory writes them
     // only where it is told to.
     if (parser.isSet(mailOption))
         options.mailFolder = QDir(parser.value(mailOption)).absolutePath();
-    else if (options.dataFile != QLatin1String(":memory:"))
+    else if (options.dataFile != QLatin1String(":memory:") && !kelvra::backend::Database::isServerAddress(options.dataFile))
         options.mailFolder = QFileInfo(options.dataFile).absoluteDir().filePath(QStringLiteral("mail"));
     // The application of this build signs the maker's API requests with this secret, as it
     // does for the embedded backend: pointed here at run time, its signed calls verify.

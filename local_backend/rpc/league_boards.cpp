@@ -367,7 +367,7 @@ void createLedgerIndexes(Database &db)
                       "CREATE TRIGGER IF NOT EXISTS user_profiles_week_totals_made AFTER INSERT ON user_profiles BEGIN "
                       "DELETE FROM league_week_xp WHERE user_id = NEW.user_id; "
                       "INSERT INTO league_week_xp(user_id, week, xp, reached) SELECT user_id, %2, sum(amount), max(earned_at) "
-                      "FROM xp_ledger WHERE user_id = NEW.user_id GROUP BY %2; END; "
+                      "FROM xp_ledger WHERE user_id = NEW.user_id GROUP BY user_id, %2; END; "
                       "CREATE TRIGGER IF NOT EXISTS user_profiles_week_totals_gone AFTER DELETE ON user_profiles BEGIN "
                       "DELETE FROM league_week_xp WHERE user_id = OLD.user_id; END;")
                       .arg(weekOfDay.arg(QStringLiteral("NEW.")), weekOfDay.arg(QString())));

@@ -80,9 +80,9 @@ QString publicFacesCte(Database &db)
                "  (coalesce(age, 0) >= 16) AS show_name, "
                "  (own_state AND coalesce(age, 0) >= 14 AND details) AS show_state FROM ("
                "  SELECT p.user_id, p.show_in_rankings, (%1) AS age, (%2) AS own_state, "
-               "    CASE WHEN g.user_id IS NOT NULL THEN coalesce(json_extract(g.controls, '$.rankings'), 0) = 0 "
+               "    CASE WHEN g.user_id IS NOT NULL THEN coalesce(CAST(json_extract(g.controls, '$.rankings') AS INTEGER), 0) = 0 "
                "         ELSE coalesce((%1), 0) < 16 END AS refused, "
-               "    CASE WHEN g.user_id IS NOT NULL THEN coalesce(json_extract(g.controls, '$.profile_details'), 0) <> 0 "
+               "    CASE WHEN g.user_id IS NOT NULL THEN coalesce(CAST(json_extract(g.controls, '$.profile_details') AS INTEGER), 0) <> 0 "
                "         ELSE coalesce((%1), 0) >= 16 END AS details "
                "  FROM user_profiles p LEFT JOIN guardian_links g ON g.user_id = p.user_id))")
         .arg(QString::fromLatin1(kPublicFaceAgeSql), ownState);
@@ -111,7 +111,7 @@ QString rankedFaceSql(const QDate &today)
     // "ranked" of publicFacesCte: the student's own switch, then the guardian's control, or
     // without a link the locked default of a minor under 16 (or of an unknown age).
     return QStringLiteral("(p.show_in_rankings <> 0 AND CASE WHEN g.user_id IS NOT NULL THEN "
-                          "coalesce(json_extract(g.controls, '$.rankings'), 0) <> 0 ELSE coalesce((%1), 0) >= 16 END)")
+                          "coalesce(CAST(json_extract(g.controls, '$.rankings') AS INTEGER), 0) <> 0 ELSE coalesce((%1), 0) >= 16 END)")
         .arg(age);
 }
 

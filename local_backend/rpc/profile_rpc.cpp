@@ -706,7 +706,7 @@ Exposure exposureOf(Database &db, const QString &uid, const QDateTime &now)
     bool details = rank >= 2;
     if (hasGuardianLink(db, uid)) {
         const QVariant allowed = db.scalar(
-            QStringLiteral("SELECT coalesce(json_extract(controls, '$.profile_details'), 0) FROM guardian_links WHERE user_id = ?"), {uid});
+            QStringLiteral("SELECT coalesce(CAST(json_extract(controls, '$.profile_details') AS INTEGER), 0) FROM guardian_links WHERE user_id = ?"), {uid});
         details = allowed.toLongLong() != 0;
     }
     Exposure e;

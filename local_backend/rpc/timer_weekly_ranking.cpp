@@ -130,7 +130,8 @@ void createWeeklyFocusTotals(Database &db)
     db.exec(QStringLiteral("DELETE FROM focus_week_totals"));
     db.exec(QStringLiteral("INSERT INTO focus_week_totals(user_id, week, seconds, reached) "
                            "SELECT user_id, date(started_at, '-3 hours', '-6 days', 'weekday 0') AS week, sum(duration_seconds), "
-                           "max(saved_at) FROM timer_sessions WHERE %1 AND week IS NOT NULL GROUP BY user_id, week")
+                           "max(saved_at) FROM timer_sessions WHERE %1 AND date(started_at, '-3 hours', '-6 days', 'weekday 0') IS NOT NULL "
+                           "GROUP BY user_id, week")
                 .arg(counts));
 }
 

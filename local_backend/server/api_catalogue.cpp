@@ -187,9 +187,8 @@ void ApiCatalogue::applySchema(Database &db) const
     static const QString kFingerprintKey = QStringLiteral("schema:fingerprint");
     const QString fingerprint = schemaFingerprint();
     if (db.setting(kFingerprintKey) == fingerprint) {
-        QSet<QString> present;
-        db.eachRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {},
-                   [&present](const SqlRow &row) { present.insert(row.text("name")); });
+        const QStringList names = db.tableNames();
+        const QSet<QString> present(names.begin(), names.end());
         if (std::all_of(m_tables.begin(), m_tables.end(), [&present](const TableSpec &t) { return present.contains(t.name); }))
             return;
     }

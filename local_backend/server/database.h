@@ -1,8 +1,10 @@
 #pragma once
-// The backend's SQLite file (or an in-memory database), used directly through the C
-// interface: statements with bound values only, never SQL built from request text.
-// Rows come back as JSON objects keyed by column name, with SQLite's own types
-// (INTEGER as JSON integers, REAL as reals, TEXT as strings, NULL as null).
+// The backend's database: a SQLite file (or an in-memory database), or a PostgreSQL
+// database named by a "postgresql://" address. Statements take bound values only, never
+// SQL built from request text. The SQL is written once, in the dialect both engines read
+// (SQLite's, with the differences the PostgreSQL engine rewrites: server/sql_dialect.h).
+// Rows come back as JSON objects keyed by column name, with the same types on both
+// (integers as JSON integers, reals as reals, text as strings, NULL as null).
 
 #include "platform/json/json.h"
 
@@ -15,9 +17,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kelvra::backend {
 
@@ -46,12 +45,26 @@ struct RowLayout {
     std::vector<int> sources; // the column each key reads
 };
 
+// An engine's reading of the row in hand, by column index. The readings give nothing for
+// a null or for a value of another kind.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    [[nodiscard]] virtual Json json(int column) const = 0;
+    [[nodiscard]] virtual QVariant variant(int column) const = 0;
+    // Text, and bytes as Base64.
+    [[nodiscard]] virtual std::optional<QString> text(int column) const = 0;
+    // Integers, and reals with an integral value (as readInt of a JSON row).
+    [[nodiscard]] virtual std::optional<qint64> integer(int column) const = 0;
+    [[nodiscard]] virtual std::optional<double> real(int column) const = 0;
+};
+
 // One row of a statement being read, its columns read in place by name, with the values
 // a JSON row would give: for loaders of thousands of rows, which then build no JSON. A
 // column that is absent, null or of another type reads as the fallback.
 class SqlRow {
 public:
-    SqlRow(sqlite3_stmt *stmt, const RowLayout &layout) : m_stmt(stmt), m_layout(layout) {}
+    SqlRow(const RowReader &reader, const RowLayout &layout) : m_reader(reader), m_layout(layout) {}
 
     [[nodiscard]] bool has(const char *column) const { return source(column) >= 0; }
     [[nodiscard]] QString text(const char *column, const QString &fallback = {}) const;
@@ -65,10 +78,12 @@ private:
     // after the last one found.
     [[nodiscard]] int source(const char *column) const;
 
-    sqlite3_stmt *m_stmt;
+    const RowReader &m_reader;
     const RowLayout &m_layout;
     mutable size_t m_next = 0;
 };
+
+class DatabaseEngine;
 
 struct Migration {
     int version;
@@ -82,11 +97,19 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens (creating) the file, or ":memory:". False with the reason on failure.
-    bool open(const QString &file, QString *error);
+    // Opens (creating) the SQLite file, or ":memory:", or connects to the PostgreSQL
+    // database of a "postgresql://" (or "postgres://") address. False with the reason on
+    // failure.
+    bool open(const QString &location, QString *error);
     void close();
-    [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
-    [[nodiscard]] bool isInMemory() const { return m_db != nullptr && m_inMemory; }
+    [[nodiscard]] bool isOpen() const { return m_engine != nullptr; }
+    [[nodiscard]] bool isInMemory() const;
+    [[nodiscard]] static bool isServerAddress(const QString &location);
+    // The location as messages may show it: a server address without its password.
+    [[nodiscard]] static QString shownLocation(const QString &location);
+    // Damage the engine finds in the stored data (SQLite's quick check of the file), in a
+    // few lines; empty when it finds none. Throws DatabaseError when it cannot look.
+    [[nodiscard]] QString damage();
 
     // The main database's whole content as bytes, and its replacement by such bytes (an
     // in-memory database only; no transaction open). Throw DatabaseError.
@@ -109,6 +132,7 @@ public:
     [[nodiscard]] qint64 lastInsertId() const;
 
     [[nodiscard]] bool tableExists(const QString &name);
+    [[nodiscard]] QStringList tableNames();
     [[nodiscard]] QStringList columnsOf(const QString &table);
 
     // Small key-value store of the backend itself (signing secret, seed versions).
@@ -122,15 +146,9 @@ public:
     // Called after every outermost transaction has committed (realtime publishes then).
     void setAfterCommit(std::function<void()> listener) { m_afterCommit = std::move(listener); }
 
-    [[nodiscard]] sqlite3 *handle() const { return m_db; }
-
-    class StatementCache;
-
 private:
-    sqlite3 *m_db = nullptr;
-    std::unique_ptr<StatementCache> m_statements;
+    std::unique_ptr<DatabaseEngine> m_engine;
     int m_depth = 0;
-    bool m_inMemory = false;
     std::function<void()> m_afterCommit;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QUuid>
+#include <limits>
 
 namespace kelvra::backend {
 
@@ -215,7 +216,9 @@ HttpResponse RestService::select(const HttpRequest &request, const Caller &calle
     SqlArgs pageArgs = args;
     if (limit || offset) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
-        pageArgs.push_back(QVariant(limit.value_or(-1)));
+        // An offset alone takes every row after it: the largest count, read alike by both
+        // engines (SQLite's -1 for no limit is not PostgreSQL's).
+        pageArgs.push_back(QVariant(limit.value_or(std::numeric_limits<qint64>::max())));
         pageArgs.push_back(QVariant(offset.value_or(0)));
     }
     const Json rows = shapeRows(table, q.select, m_db.rows(sql, pageArgs));

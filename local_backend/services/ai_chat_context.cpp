@@ -45,7 +45,7 @@ AiStudentNumbers readNumbers(Database &db, const QDateTime &now, const QString &
     }
     const auto answers = db.one(QStringLiteral("SELECT count(*) AS total, coalesce(sum(is_correct), 0) AS correct, "
                                                "coalesce(sum(julianday(answered_at) >= julianday(?)), 0) AS week, "
-                                               "coalesce(sum(is_correct AND julianday(answered_at) >= julianday(?)), 0) AS week_correct "
+                                               "coalesce(sum(is_correct <> 0 AND julianday(answered_at) >= julianday(?)), 0) AS week_correct "
                                                "FROM question_attempts WHERE user_id = ?"),
                                 {week, week, uid});
     if (answers) {

@@ -1,8 +1,14 @@
 #include "backend_fixture.h"
 
 #include "support/coro_test.h"
+#include "support/postgres_cluster.h"
+#include "local_backend/server/database.h"
+#include "local_backend/server/seeded_image.h"
+#include "platform/async/clock.h"
 
 #include <QBuffer>
+#include <QHash>
+#include <QUrl>
 #include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QNetworkReply>
@@ -86,6 +92,14 @@ Reply BackendClient::remove(const QString &path, const QString &bearer)
     return send({"DELETE", path, {}, {}, true, bearer});
 }
 
+BackendFixture::~BackendFixture()
+{
+    client.reset();
+    backend.reset();
+    if (!database.isEmpty())
+        PostgresCluster::shared().dropDatabase(database);
+}
+
 backend::LocalBackendOptions BackendFixture::defaultOptions()
 {
     backend::LocalBackendOptions o;
@@ -94,8 +108,59 @@ backend::LocalBackendOptions BackendFixture::defaultOptions()
     return o;
 }
 
+namespace {
+// A database seeded as the modules declare them, to be copied, for the seed window of now
+// (as the in-memory images are kept: seeds date what they write).
+QString seededTemplate(QString *error)
+{
+    static QHash<qint64, QString> seeded;
+    const qint64 window = Clock::now().toSecsSinceEpoch() / backend::seeded_image::kWindowSeconds;
+    if (const auto found = seeded.constFind(window); found != seeded.constEnd())
+        return *found;
+    const QString address = PostgresCluster::shared().createDatabase(error);
+    if (address.isEmpty())
+        return {};
+    {
+        backend::LocalBackendOptions options = BackendFixture::defaultOptions();
+        options.dataFile = address;
+        backend::LocalBackend seeding(options);
+        if (!seeding.start()) {
+            *error = seeding.errorString();
+            return {};
+        }
+    }
+    // Each copy makes its own keys, as each in-memory backend does: a token of one is
+    // foreign to another.
+    backend::Database copy;
+    if (!copy.open(address, error))
+        return {};
+    copy.exec(QStringLiteral("DELETE FROM backend_settings WHERE key IN ('jwt_secret', 'publishable_key')"));
+    copy.close();
+    const QString name = QUrl(address).path().mid(1);
+    seeded.insert(window, name);
+    return name;
+}
+
+// Under KELVRA_TEST_DATABASE=postgresql a backend kept in memory gets a new database of the
+// test's own cluster instead: a copy of the seeded one when it declares nothing of its own.
+backend::LocalBackendOptions onTestEngine(backend::LocalBackendOptions options, bool declares, QString *made)
+{
+    if (!testsUsePostgres() || options.dataFile != QLatin1String(":memory:"))
+        return options;
+    QString error;
+    const QString source = declares ? QString() : seededTemplate(&error);
+    if (declares || !source.isEmpty())
+        options.dataFile = PostgresCluster::shared().createDatabase(&error, source);
+    if (options.dataFile == QLatin1String(":memory:") || options.dataFile.isEmpty())
+        qCritical().noquote() << "no PostgreSQL database for the backend:" << error;
+    else
+        *made = options.dataFile;
+    return options;
+}
+} // namespace
+
 BackendFixture::BackendFixture(backend::LocalBackendOptions options, const std::function<void(backend::ApiCatalogue &)> &declare)
-    : backend(std::make_unique<backend::LocalBackend>(std::move(options)))
+    : backend(std::make_unique<backend::LocalBackend>(onTestEngine(std::move(options), bool(declare), &database)))
 {
     if (declare)
         declare(backend->catalogue());

@@ -68,6 +68,11 @@ struct BackendFixture {
     [[nodiscard]] static QString accessToken(const Json &session) { return readString(session, "access_token"); }
     [[nodiscard]] static QString userId(const Json &session) { return readString(readObject(session, "user"), "id"); }
 
+    ~BackendFixture();
+    BackendFixture(const BackendFixture &) = delete;
+    BackendFixture &operator=(const BackendFixture &) = delete;
+
+    QString database; // the PostgreSQL database made for it (KELVRA_TEST_DATABASE), dropped with it
     std::unique_ptr<backend::LocalBackend> backend;
     std::unique_ptr<BackendClient> client;
     bool started = false;

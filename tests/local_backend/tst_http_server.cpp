@@ -567,6 +567,15 @@ void TestHttpServer::programRefusesBadArguments_data()
     QTest::newRow("port too large") << QStringList{QStringLiteral("--port"), QStringLiteral("70000")} << "--port must be a number";
     QTest::newRow("data file in a missing folder")
         << QStringList{QStringLiteral("--data"), QStringLiteral("/nonexistent-folder/x/b.sqlite3")} << "cannot open the database";
+    QTest::newRow("a file and a database")
+        << QStringList{QStringLiteral("--data"), QStringLiteral("b.sqlite3"), QStringLiteral("--database"), QStringLiteral("postgresql://u@127.0.0.1:1/d")}
+        << "--data and a PostgreSQL database";
+    QTest::newRow("a database that is not an address") << QStringList{QStringLiteral("--database"), QStringLiteral("escola")}
+                                                       << "--database must be a postgresql:// address";
+    // The password of an address never shows in what the program says.
+    QTest::newRow("a server that does not answer")
+        << QStringList{QStringLiteral("--database"), QStringLiteral("postgresql://u:segredo@127.0.0.1:1/d")}
+        << "cannot connect to postgresql://u@127.0.0.1:1/d";
 }
 
 void TestHttpServer::programRefusesBadArguments()

@@ -1,5 +1,6 @@
 // One executable for the local backend's tests: each suite runs in turn.
 
+#include "support/postgres_cluster.h"
 #include "support/test_shard.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,8 @@ std::unique_ptr<QObject> makeProfileRpcTests();
 std::unique_ptr<QObject> makeGuardianSideTests();
 std::unique_ptr<QObject> makeDatabaseRowTests();
 std::unique_ptr<QObject> makeSeededStartTests();
+std::unique_ptr<QObject> makeSqlDialectTests();
+std::unique_ptr<QObject> makeDatabaseEngineTests();
 } // namespace kelvra::test
 
 int main(int argc, char **argv)
@@ -59,7 +62,23 @@ int main(int argc, char **argv)
     suites.push_back(makeGuardianSideTests());
     suites.push_back(makeDatabaseRowTests());
     suites.push_back(makeSeededStartTests());
+    suites.push_back(makeSqlDialectTests());
+    suites.push_back(makeDatabaseEngineTests());
     suites.push_back(makeCrashRecoveryTests());
+    // On PostgreSQL (KELVRA_TEST_DATABASE=postgresql) only the suites that pass there and
+    // keep within the time of one test program run; the engine and dialect suites run in
+    // the SQLite run, over a cluster of their own.
+    // KELVRA_TEST_POSTGRES_SUITES (names, comma-separated) runs others there, to see how far
+    // they are.
+    if (testsUsePostgres()) {
+        QStringList onPostgres{QStringLiteral("TestAuth"), QStringLiteral("TestServices"), QStringLiteral("TestAvatarImages"),
+                               QStringLiteral("TestModeration")};
+        if (const QString asked = qEnvironmentVariable("KELVRA_TEST_POSTGRES_SUITES"); !asked.isEmpty())
+            onPostgres = asked.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        std::erase_if(suites, [&](const std::unique_ptr<QObject> &suite) {
+            return !onPostgres.contains(QString::fromLatin1(suite->metaObject()->className()));
+        });
+    }
     QStringList args = QCoreApplication::arguments();
     TestShard shard;
     if (!takeShardArgument(args, shard))
