@@ -330,8 +330,12 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString &file, QString *e
         // A file that is not a database fails here rather than on the first request.
         engine->run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {});
     } catch (const DatabaseError &e) {
+        // Junk where the schema lies fails here, before the page check: the same damage.
+        const int primary = e.code() & 0xff;
         if (error)
-            *error = QStringLiteral("cannot use the database %1: %2").arg(file, e.message());
+            *error = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB
+                ? QStringLiteral("the database %1 is damaged: %2").arg(file, e.message())
+                : QStringLiteral("cannot use the database %1: %2").arg(file, e.message());
         return nullptr;
     }
     return engine;
