@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -92,8 +93,10 @@ bool readOptions(const QCoreApplication &app, Options &out)
     for (const QString &t : parser.values(target)) {
         const qsizetype comma = t.indexOf(u',');
         const QUrl url(t.left(comma));
-        if (comma < 0 || !url.isValid() || url.scheme() != QLatin1String("http")) {
-            std::fprintf(stderr, "bench_school_load: --target takes http://host:port,KEY\n");
+        // A load run stays on this machine: it never loads a server others use.
+        const bool loopback = url.host() == QLatin1String("localhost") || QHostAddress(url.host()).isLoopback();
+        if (comma < 0 || !url.isValid() || url.scheme() != QLatin1String("http") || url.port() <= 0 || !loopback) {
+            std::fprintf(stderr, "bench_school_load: --target takes http://127.0.0.1:PORT,KEY (loopback only)\n");
             return false;
         }
         out.targets.push_back({url, t.mid(comma + 1).toLatin1()});
