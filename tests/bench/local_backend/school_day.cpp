@@ -46,14 +46,14 @@ QString uuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QByteArray bankListBody(int offset)
+Json bankListBody(int offset)
 {
     // The list as it opens, no filter chosen: every parameter the app sends, null.
     Json body{{"p_limit", 10}, {"p_offset", offset}};
     for (const char *p : {"p_statuses", "p_olympiad_ids", "p_subject_ids", "p_levels", "p_difficulties", "p_years",
                           "p_question_types", "p_stages", "p_search"})
         body[p] = nullptr;
-    return toJsonBytes(body);
+    return body;
 }
 
 // Objective questions of a page with their first alternative: (question id, alternative id).
@@ -224,10 +224,12 @@ bool SchoolDay::prepare(QString *why)
         }
         loop.quit();
     }, [&] { loop.quit(); });
+    QTimer::singleShot(int(m_options.limitMs), &loop, &QEventLoop::quit);
     loop.exec();
     m_stats = nullptr;
     if (m_olympiadId.isEmpty()) {
-        *why = QStringLiteral("no olympiad with questions: ") + stats.kinds().at("olympiad_counts").firstError;
+        *why = QStringLiteral("no olympiad with questions: ")
+             + (kinds.count("olympiad_counts") ? kinds.at("olympiad_counts").firstError : QStringLiteral("no reply"));
         return false;
     }
     return true;
@@ -240,7 +242,7 @@ void SchoolDay::readsAlone(LoadStats &stats)
         call(w, "bank_feed", "POST", rpcPath("get_personalized_feed_v2"), s.token,
              Json{{"p_limit", 10}, {"p_offset", 0}, {"p_exclude_ids", nullptr}}, [this, &w, &s, done](const Json &) {
                  call(w, "bank_list", "POST", rpcPath("get_filtered_questions_by_status"), s.token,
-                      parseJson(bankListBody(0)).value_or(Json()), [done](const Json &) { done(); }, done);
+                      bankListBody(0), [done](const Json &) { done(); }, done);
              }, done);
     });
     m_stats = nullptr;
@@ -269,8 +271,10 @@ void SchoolDay::monday(LoadStats &stats)
                  else
                      bankDay(w, s, done);
              },
-             [done, signedIn] {
+             [this, &s, done, signedIn] {
                  signedIn();
+                 if (s.inRoom)
+                     roomLost(s.host);
                  done();
              });
     });
@@ -285,9 +289,9 @@ void SchoolDay::bankDay(Worker &w, Student &s, std::function<void()> done)
          Json{{"p_limit", 10}, {"p_offset", 0}, {"p_exclude_ids", nullptr}}, [this, &w, &s, done](const Json &feed) {
              auto picks = answerablePicks(feed, 2);
              call(w, "bank_list", "POST", rpcPath("get_filtered_questions_by_status"), s.token,
-                  parseJson(bankListBody(0)).value_or(Json()), [this, &w, &s, done, picks](const Json &) {
+                  bankListBody(0), [this, &w, &s, done, picks](const Json &) {
                       call(w, "bank_list", "POST", rpcPath("get_filtered_questions_by_status"), s.token,
-                           parseJson(bankListBody(10)).value_or(Json()),
+                           bankListBody(10),
                            [this, &w, &s, done, picks](const Json &) { answer(w, s, picks, 0, done); }, done);
                   }, done);
          }, done);
@@ -318,21 +322,35 @@ void SchoolDay::answer(Worker &w, Student &s, std::vector<std::pair<QString, QSt
     }, done);
 }
 
+void SchoolDay::startRoomWhenAllIn()
+{
+    Room &r = *m_room;
+    if (r.startSent || r.failed || r.id.isEmpty() || r.joined < r.size - 1)
+        return;
+    r.startSent = true;
+    call(*r.hostWorker, "room_start", "POST", rpcPath("start_room"), r.host->token, Json{{"p_room_id", r.id}},
+         [this](const Json &reply) { roomStarted(readString(reply, "started_at")); }, [this] { roomLost(true); });
+}
+
+void SchoolDay::roomLost(bool wholeRoom)
+{
+    Room &r = *m_room;
+    if (!wholeRoom) {
+        // A member who never got in: the room starts without them.
+        --r.size;
+        startRoomWhenAllIn();
+        return;
+    }
+    r.failed = true;
+    for (auto &join : std::exchange(r.waitingForCode, {}))
+        join();
+    for (auto &sit : std::exchange(r.waitingForStart, {}))
+        sit();
+}
+
 void SchoolDay::roomDay(Worker &w, Student &s, std::function<void()> done)
 {
     Room &room = *m_room;
-    auto startWhenAllIn = [this] {
-        Room &r = *m_room;
-        if (r.startSent || r.id.isEmpty() || r.joined < r.size - 1)
-            return;
-        r.startSent = true;
-        call(*r.hostWorker, "room_start", "POST", rpcPath("start_room"), r.host->token, Json{{"p_room_id", r.id}},
-             [this](const Json &reply) { roomStarted(readString(reply, "started_at")); }, [this] {
-                 m_room->failed = true;
-                 for (auto &sit : std::exchange(m_room->waitingForStart, {}))
-                     sit();
-             });
-    };
     auto sit = [this, &w, &s, done] {
         if (m_room->failed)
             done();
@@ -347,34 +365,35 @@ void SchoolDay::roomDay(Worker &w, Student &s, std::function<void()> done)
                           {"show_progress", true}, {"shuffle_alternatives", true}, {"order", "random"},
                           {"olympiad_id", m_olympiadId}, {"level", 0}, {"stage", 0}};
         call(w, "room_create", "POST", rpcPath("create_room"), s.token, Json{{"p_config", config}},
-             [this, sit, startWhenAllIn](const Json &created) {
+             [this, sit](const Json &created) {
                  m_room->id = readString(created, "room_id");
                  m_room->code = readString(created, "code");
                  m_room->waitingForStart.push_back(sit);
                  for (auto &join : std::exchange(m_room->waitingForCode, {}))
                      join();
-                 startWhenAllIn();
+                 startRoomWhenAllIn();
              }, [this, done] {
-                 m_room->failed = true;
-                 for (auto &join : std::exchange(m_room->waitingForCode, {}))
-                     join();
+                 roomLost(true);
                  done();
              });
         return;
     }
-    auto join = [this, &w, &s, done, sit, startWhenAllIn] {
-        if (m_room->code.isEmpty()) {
+    auto join = [this, &w, &s, done, sit] {
+        if (m_room->failed) {
             done();
             return;
         }
         call(w, "room_join", "POST", rpcPath("join_room"), s.token, Json{{"p_code", m_room->code}},
-             [this, sit, startWhenAllIn](const Json &) {
+             [this, sit](const Json &) {
                  ++m_room->joined;
                  m_room->waitingForStart.push_back(sit);
-                 startWhenAllIn();
-             }, done);
+                 startRoomWhenAllIn();
+             }, [this, done] {
+                 roomLost(false);
+                 done();
+             });
     };
-    if (room.code.isEmpty() && room.id.isEmpty())
+    if (room.id.isEmpty() && !room.failed)
         room.waitingForCode.push_back(join);
     else
         join();

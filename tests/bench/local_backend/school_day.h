@@ -70,6 +70,9 @@ private:
     void bankDay(Worker &w, Student &s, std::function<void()> done);
     void answer(Worker &w, Student &s, std::vector<std::pair<QString, QString>> picks, int n, std::function<void()> done);
     void roomDay(Worker &w, Student &s, std::function<void()> done);
+    void startRoomWhenAllIn();
+    // A member who will not join (wholeRoom: the host, or a start refused, so nobody sits it).
+    void roomLost(bool wholeRoom);
     void sitExam(Worker &w, Student &s, std::function<void()> done);
     void roomStarted(const QString &startedAt);
 
