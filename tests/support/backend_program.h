@@ -1,7 +1,8 @@
 #pragma once
 // The kelvra-backend program as a child process: started on a free loopback port with its
-// data in a temporary folder of its own, its address and publishable key read from the
-// first two lines it prints, and ended by its own process id when this object goes.
+// data in a temporary folder of its own (or a file the caller names), its address and
+// publishable key read from the first two lines it prints, and ended by its own process id
+// when this object goes.
 
 #include <QDir>
 #include <QEventLoop>
@@ -18,17 +19,19 @@ class BackendProgram {
 public:
     ~BackendProgram() { stop(); }
 
-    // Starts program with extra arguments after --port 0 --data <folder>/<dataName>; false
-    // (with a reason in error()) when it ends or prints no address within limitMs.
+    // Starts program with extra arguments after --port 0 --data <folder>/<dataFile> (an
+    // absolute dataFile as it is); false (with a reason in error()) when it ends or prints
+    // no address within limitMs.
     bool start(const QString &program, const QStringList &extra = {}, int limitMs = 60000,
-               const QString &dataName = QStringLiteral("backend.sqlite3"))
+               const QString &dataFile = QStringLiteral("backend.sqlite3"))
     {
         if (!m_dir.isValid())
             return fail(QStringLiteral("no temporary folder"));
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::SeparateChannels);
         m_process->setStandardErrorFile(m_dir.filePath(QStringLiteral("stderr.txt")));
-        QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_dir.filePath(dataName)};
+        const QString data = QDir::isAbsolutePath(dataFile) ? dataFile : m_dir.filePath(dataFile);
+        QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data};
         arguments << extra;
         m_process->start(program, arguments);
         QStringList lines;
@@ -72,6 +75,8 @@ public:
     [[nodiscard]] const QString &error() const { return m_error; }
     [[nodiscard]] QString folder() const { return m_dir.path(); }
     [[nodiscard]] qint64 processId() const { return m_process ? m_process->processId() : 0; }
+    // The process itself, once started: to follow its end or kill it outright.
+    [[nodiscard]] QProcess *process() const { return m_process.get(); }
 
 private:
     bool fail(const QString &why)
