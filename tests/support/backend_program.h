@@ -12,12 +12,19 @@
 #include <QTimer>
 #include <QUrl>
 #include <memory>
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace kelvra::test {
 
 class BackendProgram {
 public:
     ~BackendProgram() { stop(); }
+
+    // The process runs on every core, whatever this one is pinned to (`make bench` pins each
+    // benchmark to one): a load client's server gets the machine, as a school's would.
+    void runOnEveryCore() { m_everyCore = true; }
 
     // Starts program with extra arguments after --port 0 --data <folder>/<dataFile> (an
     // absolute dataFile as it is); false (with a reason in error()) when it ends or prints
@@ -33,6 +40,17 @@ public:
         const QString data = QDir::isAbsolutePath(dataFile) ? dataFile : m_dir.filePath(dataFile);
         QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data};
         arguments << extra;
+#ifdef Q_OS_LINUX
+        if (m_everyCore) {
+            m_process->setChildProcessModifier([] {
+                cpu_set_t every;
+                CPU_ZERO(&every);
+                for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+                    CPU_SET(cpu, &every);
+                (void)sched_setaffinity(0, sizeof every, &every); // the kernel keeps the cores that exist
+            });
+        }
+#endif
         m_process->start(program, arguments);
         QStringList lines;
         QEventLoop wait;
@@ -91,6 +109,7 @@ private:
     QUrl m_url;
     QString m_key;
     QString m_error;
+    bool m_everyCore = false;
 };
 
 } // namespace kelvra::test
