@@ -1,6 +1,7 @@
 #include "support/backend_crash_probe.h"
 
 #include "local_backend/server/database.h"
+#include "support/backend_program.h"
 #include "platform/json/json.h"
 
 #include <QElapsedTimer>
@@ -75,8 +76,8 @@ public:
         m_draining = true;
         pumpAll();
         waitUntil([&] { return inFlight() == 0 && outstanding() == 0; });
-        m_server->kill();
-        m_server->waitForFinished();
+        m_server->process()->kill();
+        m_server->process()->waitForFinished();
         check();
         return finish(wall);
     }
@@ -90,9 +91,9 @@ private:
 
     BackendCrashFigures finish(const QElapsedTimer &wall)
     {
-        if (m_server && m_server->state() != QProcess::NotRunning) {
-            m_server->kill();
-            m_server->waitForFinished();
+        if (m_server && m_server->process() && m_server->process()->state() != QProcess::NotRunning) {
+            m_server->process()->kill();
+            m_server->process()->waitForFinished();
         }
         m_figures.wallMs = wall.elapsed();
         return m_figures;
@@ -133,33 +134,15 @@ private:
     bool startServer()
     {
         if (m_server)
-            m_server->waitForFinished();
-        m_server = std::make_unique<QProcess>();
-        m_server->setProcessChannelMode(QProcess::SeparateChannels);
-        m_server->setStandardErrorFile(QProcess::nullDevice());
-        m_server->start(m_program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_dataFile,
-                                    QStringLiteral("--password-iterations"), QStringLiteral("1")});
-        QStringList lines;
-        QEventLoop wait;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
-        QObject::connect(m_server.get(), &QProcess::readyReadStandardOutput, &wait, [&] {
-            while (m_server->canReadLine())
-                lines << QString::fromUtf8(m_server->readLine()).trimmed();
-            if (lines.size() >= 2)
-                wait.quit();
-        });
-        QObject::connect(m_server.get(), &QProcess::finished, &wait, &QEventLoop::quit);
-        limit.start(kServerStartLimitMs);
-        wait.exec();
-        if (lines.size() < 2 || !lines.at(0).startsWith(QLatin1String("listening on ")) || !lines.at(1).startsWith(QLatin1String("publishable key: "))) {
-            fault(QStringLiteral("the server did not start: ") + lines.join(u'|'));
+            m_server->process()->waitForFinished();
+        m_server = std::make_unique<BackendProgram>();
+        if (!m_server->start(m_program, {QStringLiteral("--password-iterations"), QStringLiteral("1")}, kServerStartLimitMs, m_dataFile)) {
+            fault(m_server->error());
             return false;
         }
-        m_base = QUrl(lines.at(0).mid(13));
-        m_key = lines.at(1).mid(17).toLatin1();
-        QObject::connect(m_server.get(), &QProcess::finished, m_server.get(), [this] {
+        m_base = m_server->url();
+        m_key = m_server->key().toLatin1();
+        QObject::connect(m_server->process(), &QProcess::finished, m_server->process(), [this] {
             m_serverUp = false;
             progressed();
         });
@@ -322,7 +305,7 @@ private:
             }
             if (m_killAfter >= 0 && m_acksThisRun >= m_killAfter && m_serverUp) {
                 m_serverUp = false;
-                m_server->kill();
+                m_server->process()->kill();
             }
             pump(sent.student);
             progressed();
@@ -366,7 +349,7 @@ private:
     QString m_dataFile;
     QRandomGenerator m_rng;
     QNetworkAccessManager m_net;
-    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<BackendProgram> m_server;
     QUrl m_base;
     QByteArray m_key;
     std::vector<Student> m_students;
