@@ -409,5 +409,6 @@ int main(int argc, char **argv)
         printBreakdown(mappings);
     if (keep)
         std::printf("home kept in %s\n", qUtf8Printable(home.path()));
-    return rss <= kTargetMb ? 0 : 1;
+    // A smoke run reads before the start has settled and asserts no figure.
+    return rss <= kTargetMb || bench::smokeRun() ? 0 : 1;
 }
