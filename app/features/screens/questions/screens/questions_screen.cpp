@@ -827,6 +827,10 @@ void QuestionsScreen::paintEvent(QPaintEvent *)
 void QuestionsScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Widened past the phone's layout, the page no longer shows the icons the tour points
+    // at: it ends as seen, as it would not have started at this width.
+    if (m_tour && isLarge())
+        m_tour->dismiss();
     refresh();
 }
 

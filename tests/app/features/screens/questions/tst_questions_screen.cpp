@@ -441,11 +441,13 @@ void TestQuestionsScreen::firstUseTour_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("link");
-    QTest::addColumn<QString>("ending"); // done, dismiss, none
+    QTest::addColumn<QString>("ending"); // done, dismiss, widen, none
     QTest::addColumn<bool>("seen");
 
     QTest::newRow("phone: filter, then menu, then seen") << 390 << "/questions" << "done" << true;
     QTest::newRow("phone: dismissed is seen too") << 390 << "/questions" << "dismiss" << true;
+    // Past the phone's width the icons it points at are gone.
+    QTest::newRow("phone widened to a large window: ended, seen") << 390 << "/questions" << "widen" << true;
     QTest::newRow("large window: never shown, but seen") << 1024 << "/questions" << "none" << true;
     QTest::newRow("attach mode: neither") << 390 << "/questions?attach=1&limit=1" << "none" << false;
 }
@@ -479,6 +481,8 @@ void TestQuestionsScreen::firstUseTour()
     QTRY_VERIFY(tour->highlight().contains(boxOf(filter)));
     if (ending == QLatin1String("dismiss")) {
         QTest::keyClick(tour.data(), Qt::Key_Escape);
+    } else if (ending == QLatin1String("widen")) {
+        m_nav->resize(1024, 844);
     } else {
         QTest::mouseClick(tour->nextButton(), Qt::LeftButton);
         QWidget *menu = s->appBar()->menuButton();
