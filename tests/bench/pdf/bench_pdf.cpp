@@ -18,6 +18,10 @@ void rasterizeStatementCold(benchmark::State &state)
     state.counters["budget_ms"] = 16;
     auto &service = PdfMathRasterizerService::instance();
     const auto group = bench::seededStatementGroup();
+    if (!service.rasterize(group, 14, 676)) {
+        state.SkipWithError("the statement drew no image");
+        return;
+    }
     for (auto _ : state) {
         service.clearCache();
         benchmark::DoNotOptimize(service.rasterize(group, 14, 676));
