@@ -29,6 +29,7 @@ void storeCatalogue(int n)
 // From construction to the first painted frame with the cards in place.
 void BM_OwnScreenFirstFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     const QSize size(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
         storeCatalogue(120);
@@ -49,6 +50,7 @@ void BM_OwnScreenFirstFrame(benchmark::State &state)
 // One scroll step of 96 px and the repaint it causes, as the app does the work.
 void BM_OwnScreenScrollFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const QSize size(int(state.range(0)), int(state.range(1)));
     storeCatalogue(120);
     QWidget window;
@@ -80,6 +82,7 @@ void BM_OwnScreenScrollFrame(benchmark::State &state)
 
 void BM_Medallion(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const qreal side = qreal(state.range(0));
     const std::vector<Achievement> sample = bench::syntheticCatalogue(5);
     const int px = static_cast<int>(side);
@@ -96,6 +99,7 @@ void BM_Medallion(benchmark::State &state)
 
 void BM_TriggerChecks(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     const Json params{{"p_checks", Json::array({Json{{"trigger_type", "streak_days"}, {"value", 3}},
                                                 Json{{"trigger_type", "total_questions"}, {"value", 40}},
                                                 Json{{"trigger_type", "correct_answers_total"}, {"value", 1}}})}};

@@ -1,9 +1,10 @@
-// Timings of the chat's bubbles (a plain program printing medians, not run by CTest):
+// Timings of the chat's bubbles (a plain program printing medians, smoke-run by CTest):
 //   streaming  one delta of a 4,000-character reply with 20 inline and 4 display formulas
 //              into its bubble at 1440 px, through the layout pass that follows (target 4 ms);
 //   build      the bubbles of a 60-message conversation built and laid out (target 150 ms).
 
 #include "ai_scripted_conversation.h"
+#include "bench/bench_smoke.h"
 #include "features/screens/ai/widgets/ai_layout.h"
 #include "features/screens/ai/widgets/chat_bubble.h"
 #include "platform/ui/fonts.h"
@@ -82,6 +83,7 @@ void streaming()
     }
     std::printf("streaming: %zu deltas of a %lld-character reply, median %.3f ms per delta (target 4 ms), builds %d\n",
                 ms.size(), static_cast<long long>(full.size()), median(ms), bubble->builds());
+    bench::figure("ai.bubble_streaming_delta.1440", median(ms), 4);
 }
 
 void build()
@@ -117,6 +119,7 @@ void build()
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::printf("build: 60 messages, median %.1f ms (target 150 ms)\n", median(ms));
+    bench::figure("ai.bubbles_60_messages_built", median(ms), 150);
 }
 
 } // namespace

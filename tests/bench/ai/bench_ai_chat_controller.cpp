@@ -1,4 +1,4 @@
-// Figures for the chat controller (a plain program, not run by CTest):
+// Figures for the chat controller (a plain program, smoke-run by CTest):
 //   bench_ai_chat_controller
 // Deltas: a reply of 2,000 deltas fed through the controller's event handling, after 30
 // earlier messages loaded from the store and with a listener of changed() reading the
@@ -7,6 +7,7 @@
 // saves, refreshes the list and prunes) beside 39 other stored conversations of 30
 // messages; the median and 95th percentile per save.
 
+#include "bench/bench_smoke.h"
 #include "core/user/services/user_profile_service.h"
 #include "features/screens/ai/controllers/ai_chat_controller.h"
 #include "support/local_session.h"
@@ -105,6 +106,7 @@ int main(int argc, char **argv)
     const Figures d = figures(perDelta);
     std::printf("deltas: %zu handled (messages %lld, reply %lld chars): median %.4f ms, p95 %.4f ms per delta\n", perDelta.size(),
                 qint64(chat.messages().size()), qint64(seen), d.median, d.p95);
+    bench::figure("ai.controller_delta.p95", d.p95, 1);
 
     std::vector<double> perSave;
     for (int i = 0; i < 60; ++i) {
@@ -135,5 +137,6 @@ int main(int argc, char **argv)
                 qint64(store.getConversation(uid, QStringLiteral("aberta"))->messages.size()), qint64(chat.conversations().size()),
                 s.median, s.p95);
     session.stop();
+    bench::figure("ai.controller_save_30_messages.p95", s.p95, 100);
     return 0;
 }

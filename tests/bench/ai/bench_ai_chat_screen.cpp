@@ -1,4 +1,4 @@
-// Figures for the chat page (a plain program, not run by CTest):
+// Figures for the chat page (a plain program, smoke-run by CTest):
 //   bench_ai_chat_screen
 // Open: the page built at 1440 × 900 on a stored 30-message conversation with formulas
 // (and 39 other stored conversations), timed until its first painted frame shows all 30
@@ -6,6 +6,7 @@
 // Search: one keystroke in the history panel's search over 40 conversations (filter,
 // grouping and the list rebuilt), alternating queries; the median and 95th percentile.
 
+#include "bench/bench_smoke.h"
 #include "core/app/app_paths.h"
 #include "core/user/services/user_profile_service.h"
 #include "features/screens/ai/controllers/ai_chat_controller.h"
@@ -126,6 +127,8 @@ int main(int argc, char **argv)
 
     std::printf("open 30-message conversation to first frame at 1440x900: median %.1f ms (target < 150)\n", median(opens));
     std::printf("search keystroke over 40 conversations: median %.2f ms, p95 %.2f ms (target < 4)\n", median(keys), p95(keys));
+    bench::figure("ai.chat_open_30_messages.1440x900", median(opens), 150);
+    bench::figure("ai.history_search_keystroke.p95", p95(keys), 4);
     session.stop();
     return 0;
 }

@@ -1,9 +1,10 @@
-// Timings of the chat's views (a plain program printing medians, not run by CTest):
+// Timings of the chat's views (a plain program printing medians, smoke-run by CTest):
 //   keystroke  one typed letter in a 1440 × 900 composer holding four thumbnails and three
 //              question chips, through the layout pass that follows it (target 2 ms);
 //   shimmer    one frame of the shimmering step label painted into an image (target 0.3 ms),
 //              and the layout requests its animation causes over 100 frames (target 0).
 
+#include "bench/bench_smoke.h"
 #include "features/screens/ai/widgets/ai_layout.h"
 #include "features/screens/ai/widgets/ai_process_timeline.h"
 #include "features/screens/ai/widgets/ai_shimmer_label.h"
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
         }
         std::printf("keystroke with 4 thumbnails and 3 chips: median %.3f ms (target 2 ms), field %d px high\n",
                     median(samples), bar->field()->height());
+        bench::figure("ai.composer_keystroke.1440x900", median(samples), 2);
     }
 
     {
@@ -131,6 +133,7 @@ int main(int argc, char **argv)
         }
         std::printf("shimmer frame: median %.3f ms of paint (target 0.3 ms), %d layout requests over 100 frames (target 0)\n",
                     median(samples), counter.count);
+        bench::figure("ai.shimmer_frame", median(samples), 0.3);
     }
     return 0;
 }

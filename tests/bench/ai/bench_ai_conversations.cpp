@@ -1,4 +1,4 @@
-// Figures for the conversation store (Google Benchmark, not run by CTest):
+// Figures for the conversation store (Google Benchmark, smoke-run by CTest):
 //   bench_ai_conversations --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // BM_ListFortyConversations: the list read after every save, 40 conversations of 30
 // messages each (steps, insight cards, routes, a draft and a cycle plan on the replies) in

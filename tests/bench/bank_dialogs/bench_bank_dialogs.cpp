@@ -48,6 +48,7 @@ protected:
 
 void BM_OlympiadFilterToFirstFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     QList<OlympiadOption> olympiads;
     QList<SubjectOption> subjects;
     for (int s = 0; s < 30; ++s)
@@ -91,6 +92,7 @@ BENCHMARK(BM_OlympiadFilterToFirstFrame)->UseManualTime()->Unit(benchmark::kMill
 
 void BM_TagSelectorKeystroke(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     test::BankHost host(kBenchWidth, kBenchHeight);
     test::ManualTimers timers;
     auto *selector = host.place(new TagSelector({}, {}, [](OrderedSet<QString>) {}, timers));

@@ -258,6 +258,13 @@ bool run(const char *name, Bench &b, Controller &controller, BankTabView *tab, Q
     }
     std::printf("  floor, the view at the end painted again: p50 %.2f ms, p90 %.2f ms\n", percentile(repaints.wall, 0.5),
                 percentile(repaints.wall, 0.9));
+    QByteArray figure = QByteArray("bank_tabs.") + name + "." + QByteArray::number(window.width()) + "x" +
+                        QByteArray::number(window.height()) + "." + layoutName(tab->currentLayout()) + "." + QByteArray::number(cards);
+    figure = figure.toLower().replace(' ', '_');
+    kelvra::bench::figure(QByteArray(figure + ".scroll.p99").constData(), percentile(scroll.wall, 0.99), kScrollP99BudgetMs,
+                          percentile(repaints.wall, 0.99));
+    kelvra::bench::figure(QByteArray(figure + ".append_10.p90").constData(), percentile(appends.wall, 0.9), kAppendBudgetMs,
+                          percentile(repaints.wall, 0.9));
     scope.setChild(nullptr);
     QCoreApplication::processEvents();
     return ok;

@@ -10,6 +10,7 @@
 // the old page's deletion) is done before the tap's clock starts, as the event loop would.
 
 #include "app/features/user/config/config_test_support.h"
+#include "bench/bench_smoke.h"
 #include "bench/frame_samples.h"
 #include "core/app/app_paths.h"
 #include "features/user/config/screens/config_desktop_screen.h"
@@ -135,6 +136,7 @@ int main(int argc, char **argv)
                     bench::percentile(samples.wall, 1.0), bench::percentile(samples.cpu, 1.0), samples.wall.size());
         std::printf("floor: the frame grabbed unchanged, median %.2f ms (CPU %.2f ms), worst %.2f ms\n", bench::percentile(still.wall, 0.5),
                     bench::percentile(still.cpu, 0.5), bench::percentile(still.wall, 1.0));
+        bench::figure("settings.toggle.1440x900", bench::percentile(samples.wall, 0.5), 16, bench::percentile(still.wall, 0.5));
         std::printf("first tap %.2f ms (CPU %.2f ms)\n", samples.wall.empty() ? 0.0 : samples.wall.front(),
                     samples.cpu.empty() ? 0.0 : samples.cpu.front());
         std::printf("drawn by the window alone (no grab): median %.2f ms (CPU %.2f ms), worst %.2f ms (CPU %.2f ms), first tap %.2f ms (CPU %.2f ms)\n",

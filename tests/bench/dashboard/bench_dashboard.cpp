@@ -1,4 +1,4 @@
-// Figures for the dashboard kit (Google Benchmark, not run by CTest):
+// Figures for the dashboard kit (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_dashboard --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include "core/motion/app_motion.h"
 #include "core/widgets/count_up_text.h"
@@ -36,6 +36,7 @@ HeatmapValues year()
 // The whole grid of a 53-week year fitted to 1440 px, painted into a frame, as the view does.
 void paintYearAt1440(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const HeatmapValues values = year();
     const QDate start = kEnd.addDays(-364);
     const HeatmapGrid probe(start, kEnd);
@@ -61,6 +62,7 @@ BENCHMARK(paintYearAt1440)->Unit(benchmark::kMillisecond);
 
 void hoverHitTest(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const HeatmapGrid grid(kEnd.addDays(-364), kEnd, 24);
     std::vector<QPointF> points;
     QRandomGenerator random(3);
@@ -94,6 +96,7 @@ QVector<DashKpi> sixFigures()
 // A width change of a six-tile grid: columns, rows, heights and the tiles' geometry.
 void layOutSixTileGrid(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QWidget window;
     window.resize(1440, 900);
     auto *grid = new DashKpiGrid(sixFigures(), {.gap = 12, .hoverable = true, .minTileWidth = 200, .maxColumns = 3},
@@ -110,6 +113,7 @@ BENCHMARK(layOutSixTileGrid)->Unit(benchmark::kMicrosecond);
 // One frame of the count-up: the driver's step, the formatter, the text laid out and drawn.
 void countUpFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     qint64 now = 0;
     ui::AnimationDriver::instance().setTimeSource([&now] { return now; });
     QWidget window;

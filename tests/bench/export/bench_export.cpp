@@ -29,6 +29,7 @@ const QSizeF kCard(400, 1920 / kRatio);
 
 void BM_CaptureRenderOnInterfaceThread(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 60;
     CaptureBoundary boundary(new test::SampleStoryCard, kCard);
     for (auto _ : state) {
         QImage image = StoryCaptureService::renderImage(&boundary, kRatio);
@@ -39,6 +40,7 @@ BENCHMARK(BM_CaptureRenderOnInterfaceThread)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePngOnWorker(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 400;
     CaptureBoundary boundary(new test::SampleStoryCard, kCard);
     const QImage image = StoryCaptureService::renderImage(&boundary, kRatio);
     for (auto _ : state)
@@ -48,6 +50,7 @@ BENCHMARK(BM_EncodePngOnWorker)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeStoryOnWorker(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 400;
     CaptureBoundary boundary(new test::SampleStoryCard, kCard);
     const QByteArray png = StoryCaptureService::encodePng(StoryCaptureService::renderImage(&boundary, kRatio));
     for (auto _ : state)
@@ -57,6 +60,7 @@ BENCHMARK(BM_ComposeStoryOnWorker)->Unit(benchmark::kMillisecond);
 
 void BM_ClickToSavedFile(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 400;
     QTemporaryDir dir;
     system::RecordingSaveFileDialog dialog;
     const system::ScopedSeam<system::SaveFileDialog> seam(dialog);
@@ -87,6 +91,7 @@ BENCHMARK(BM_ClickToSavedFile)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 void BM_ResizeAcross700(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QWidget window;
     window.resize(1200, 800);
     window.show();

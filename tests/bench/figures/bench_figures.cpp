@@ -20,6 +20,7 @@ namespace {
 
 void BM_LoadMemoryHit(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     backend::LocalBackend server;
     if (!server.start()) {
         state.SkipWithError("local backend did not start");
@@ -43,6 +44,7 @@ BENCHMARK(BM_LoadMemoryHit)->Unit(benchmark::kMicrosecond);
 
 void BM_DiskHit300KB(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QTemporaryDir dir;
     const QString url = QStringLiteral("https://cdn.example/figura.png");
     FigureDiskCache::writeNow(dir.path(), url, QByteArray(300 * 1000, 'f'));
@@ -55,6 +57,7 @@ BENCHMARK(BM_DiskHit300KB)->Unit(benchmark::kMillisecond);
 
 void BM_Trim130MiB(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     QTemporaryDir dir;
     const QByteArray chunk(128 * 1024, 'x');
     for (auto _ : state) {
@@ -72,6 +75,7 @@ BENCHMARK(BM_Trim130MiB)->Unit(benchmark::kMillisecond)->Iterations(kelvra::benc
 
 void BM_ZoomableImageLayout(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     qreal width = 300;
     for (auto _ : state) {
         auto layout = ZoomableImage::layoutFor(width, 1440, 2, 1.5, std::nullopt);

@@ -6,6 +6,7 @@
 
 #include "app/features/user/guardian/guardian_scripted_service.h"
 #include "app/features/user/guardian/guardian_screen_support.h"
+#include "bench/bench_smoke.h"
 #include "features/user/guardian/controllers/guardian_panel_controller.h"
 #include "features/user/guardian/screens/guardian_panel_host.h"
 #include "platform/async/async.h"
@@ -91,6 +92,9 @@ void benchLayout(test::ScriptedPanelService &service, QSize size, const char *na
     std::sort(cpu.begin(), cpu.end());
     std::printf("%-8s %4dx%-4d median %.2f ms (CPU %.2f ms), worst %.2f ms (target 16 ms)\n", name, size.width(), size.height(),
                 ms[ms.size() / 2], cpu[cpu.size() / 2], ms.back());
+    const QByteArray figure = QByteArray("guardian.teen_detail.") + name + "." + QByteArray::number(size.width()) + "x" +
+                             QByteArray::number(size.height());
+    bench::figure(figure.constData(), ms[ms.size() / 2], 16);
 }
 
 } // namespace

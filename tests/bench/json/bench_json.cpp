@@ -6,6 +6,8 @@
 #include "../local_backend/bench_backend_client.h"
 #include "../study_cycle/cycle_state_sample.h"
 
+#include "bench/bench_report.h"
+
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
@@ -116,6 +118,7 @@ void parseReference(benchmark::State &state, int which)
 
 void parseApplication(benchmark::State &state, int which)
 {
+    state.counters["budget_ms"] = which == 3 ? 1000 : which == 0 ? 100 : 16;
     const QByteArray &text = textOf(which);
     if (text.isEmpty()) {
         state.SkipWithError("no text");
@@ -128,6 +131,7 @@ void parseApplication(benchmark::State &state, int which)
 
 void dump(benchmark::State &state, int which)
 {
+    state.counters["budget_ms"] = which == 0 ? 100 : 16;
     const QByteArray &text = textOf(which);
     if (text.isEmpty()) {
         state.SkipWithError("no text");
@@ -158,7 +162,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (!texts().ok)
         qWarning("bench_json: the local backend's replies are missing or short; only the cycle states are timed");
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

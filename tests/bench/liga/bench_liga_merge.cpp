@@ -22,6 +22,7 @@ constexpr int kPage = 30;
 
 void BM_LoadMoreMerge(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const RankingData held = ligaBoard(kHeld, 0, 5000);
     std::vector<RankingEntry> page;
     for (int i = 0; i < kPage; ++i)

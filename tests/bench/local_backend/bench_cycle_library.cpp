@@ -58,12 +58,14 @@ void measure(benchmark::State &state, const Json &params)
 
 void BM_SearchWithQuery(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     measure(state, Json{{"p_query", "enem"}, {"p_category", nullptr}, {"p_tag", nullptr}, {"p_verified_only", false},
                         {"p_sort", "popular"}, {"p_offset", 0}, {"p_limit", 20}});
 }
 
 void BM_SearchCategoryPage(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     measure(state, Json{{"p_query", nullptr}, {"p_category", "olimpiada"}, {"p_tag", nullptr}, {"p_verified_only", false},
                         {"p_sort", "recent"}, {"p_offset", 20}, {"p_limit", 20}});
 }

@@ -75,12 +75,14 @@ void measure(benchmark::State &state, const char *name, const Json &params)
 
 void BM_DashboardAllTime5000Sessions(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     measure(state, "get_focus_dashboard",
             Json{{"p_from", nullptr}, {"p_to", fixture().today}, {"p_activity", nullptr}, {"p_grain", "month"}});
 }
 
 void BM_Cockpit300Racing(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     measure(state, "get_focus_cockpit", Json::object());
 }
 

@@ -79,6 +79,7 @@ GuardianFixture &guardianFixture()
 
 void BM_TeenDetailYearOfUse300Follows100Rooms(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     GuardianFixture &f = guardianFixture();
     if (!f.ok) {
         state.SkipWithError("the fixture did not build");

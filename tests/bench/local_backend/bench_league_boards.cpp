@@ -124,6 +124,7 @@ World &world()
 
 void BM_FirstPage(benchmark::State &state, const char *scope, const char *period)
 {
+    state.counters["budget_ms"] = 100;
     World &w = world();
     if (!w.ok) {
         state.SkipWithError("backend did not start");
@@ -144,6 +145,7 @@ void BM_FirstPage(benchmark::State &state, const char *scope, const char *period
 
 void BM_Summary(benchmark::State &state, bool veteran)
 {
+    state.counters["budget_ms"] = 100;
     World &w = world();
     if (!w.ok) {
         state.SkipWithError("backend did not start");

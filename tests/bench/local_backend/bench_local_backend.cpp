@@ -113,11 +113,13 @@ void measure(benchmark::State &state, const QString &path, const QByteArray &met
 
 void BM_RemoteProcedure(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     measure(state, QStringLiteral("/rest/v1/rpc/fn_server_time"), "POST", "{}");
 }
 
 void BM_TableRead(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     measure(state, QStringLiteral("/rest/v1/olympiads?select=id,slug,name&active=eq.true&has_questions=eq.true&order=name.asc"), "GET", {});
 }
 
@@ -125,6 +127,7 @@ void BM_TableRead(benchmark::State &state)
 // a search, and the feed asked with 290 questions already shown.
 void BM_QuestionsFilteredEveryGroup(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     measure(state, QStringLiteral("/rest/v1/rpc/get_filtered_questions_by_status"), "POST",
             R"({"p_limit":10,"p_offset":0,"p_statuses":["unanswered","incorrect"],"p_olympiad_ids":["1ab92876-6a05-5151-a10d-2dcd9699ec01","a27d454b-c8ac-5c3f-823d-81dc284bb171"],)"
             R"("p_subject_ids":["60f8272c-15e9-59e9-bfc1-856cad2455ce"],"p_levels":[0,1,2,3,4],"p_difficulties":[0,1,2,3,4,5,6,7,8,9,10],)"
@@ -134,12 +137,14 @@ void BM_QuestionsFilteredEveryGroup(benchmark::State &state)
 
 void BM_QuestionsSearch(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     measure(state, QStringLiteral("/rest/v1/rpc/get_filtered_questions_by_status"), "POST",
             R"({"p_limit":10,"p_offset":0,"p_search":"triangulo"})", true);
 }
 
 void BM_QuestionsFeedExcluding290(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     // Ids of the seeded bank itself, so the feed really has to skip them.
     QByteArray ids;
     const auto questions = kelvra::backend::QuestionBankSeed::build().questions;
@@ -155,6 +160,7 @@ void BM_QuestionsFeedExcluding290(benchmark::State &state)
 // host): the rate the backend sustains when callers overlap, as the app's start-up does.
 void BM_RemoteProcedureOverlapping(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     Backend b;
     if (!b.ok) {
         state.SkipWithError("the local backend did not start");
@@ -317,11 +323,13 @@ void measureClientProcedure(benchmark::State &state)
 // The transport the application uses (its own for loopback), and QtNetwork's for comparison.
 void BM_RemoteProcedureBackendClient(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     measureClientProcedure<kelvra::backend_client::DefaultHttpTransport>(state);
 }
 
 void BM_RemoteProcedureBackendClientQtNetwork(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     measureClientProcedure<kelvra::backend_client::NetworkHttpTransport>(state);
 }
 
@@ -331,6 +339,7 @@ void BM_RemoteProcedureBackendClientQtNetwork(benchmark::State &state)
 // stopped (schema, seeds, start steps, change capture and services).
 void BM_BackendStart(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     for (auto _ : state) {
         kelvra::backend::LocalBackendOptions options;
         options.testControls = true;

@@ -110,6 +110,7 @@ ProfileBenchWorld &profileWorld()
 
 void BM_Showcase(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     ProfileBenchWorld &w = profileWorld();
     if (!w.ok) {
         const QByteArray why = QByteArray("backend did not start: ") + (w.lastError.isEmpty() ? w.backend->errorString().toUtf8() : w.lastError);

@@ -5,6 +5,7 @@
 // p99_ratio (loaded over alone; the target is 3 at most) and the sign-ins' wall time.
 //   build/bin/bench_sign_in_load
 
+#include "bench/bench_report.h"
 #include "local_backend/threaded_local_backend.h"
 #include "platform/json/json.h"
 
@@ -91,6 +92,7 @@ double percentile(std::vector<double> values, double q)
 
 void BM_BankReadWhileStudentsSignIn(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     kelvra::backend::LocalBackendOptions options; // the shipped password strength
     kelvra::backend::ThreadedLocalBackend backend(options);
     if (!backend.start()) {
@@ -145,17 +147,21 @@ void BM_BankReadWhileStudentsSignIn(benchmark::State &state)
     state.counters["loaded_reads"] = double(loaded.size());
     state.counters["p99_ratio"] = aloneP99 > 0 ? loadedP99 / aloneP99 : 0;
     state.counters["sign_ins_ms"] = signInMs / double(state.iterations());
+    // The figure: the student's read at its 99th percentile under the sign-ins, beside the
+    // same read alone.
+    state.counters["figure_ms"] = loadedP99 / 1e3;
+    state.counters["floor_ms"] = aloneP99 / 1e3;
 }
 
 } // namespace
 
-BENCHMARK(BM_BankReadWhileStudentsSignIn)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankReadWhileStudentsSignIn)->Iterations(kelvra::bench::iterations(3))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kelvra::bench::runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -74,23 +74,27 @@ void measure(benchmark::State &state, const char *name, const std::function<Json
 
 void BM_CycleState(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     measure(state, "get_study_cycle_state", [] { return Json::object(); });
 }
 
 void BM_CycleStateUnchanged(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     const QString fp = kelvra::readString(engine().rpc("get_study_cycle_state"), "fp");
     measure(state, "get_study_cycle_state", [fp] { return Json{{"p_known_fp", fp}}; });
 }
 
 void BM_CycleToday(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     measure(state, "get_study_cycle_today", [] { return Json::object(); });
 }
 
 // Every block but one leaves the round untimed; the timed call completes the last.
 void BM_CompleteClosingRound(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     measure(state, "complete_study_block", [] {
         Engine &e = engine();
         const Json blocks = e.rpc("get_study_cycle_round_blocks")["blocks"];

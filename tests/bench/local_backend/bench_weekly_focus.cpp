@@ -91,6 +91,7 @@ World &world()
 
 void BM_Board(benchmark::State &state, const char *scope, const char *stateCode)
 {
+    state.counters["budget_ms"] = 100;
     World &w = world();
     if (!w.ok) {
         state.SkipWithError("backend did not start");

@@ -43,6 +43,7 @@ QByteArray eventStream(qsizetype size)
 
 void BM_ReaderAndAssembler(benchmark::State &state, kelvra::net::SseFraming framing)
 {
+    state.counters["budget_ms"] = 100;
     const QByteArray stream = eventStream(1 << 20);
     constexpr qsizetype kChunk = 16 * 1024;
     qsizetype events = 0;
@@ -101,6 +102,7 @@ QCoro::Task<> firstEvent(kelvra::net::HttpStream *stream, qint64 *nanos, QElapse
 
 void BM_FirstEventOnLoopback(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     kelvra::backend::LocalBackendOptions options;
     options.testControls = true;
     options.passwordIterations = 1000;
@@ -231,6 +233,10 @@ void BM_DownloadToFile100MiB(benchmark::State &state)
     }
     state.counters["first_gap_ms"] = double(firstGapMs);
     state.counters["worst_gap_ms"] = double(worstGapMs);
+    // The figure: the longest the interface thread went without a turn while the file came
+    // (after the first run), which must stay within a frame.
+    state.counters["figure_ms"] = double(worstGapMs);
+    state.counters["budget_ms"] = 16;
 }
 
 BENCHMARK_CAPTURE(BM_ReaderAndAssembler, compact, kelvra::net::SseFraming::compactJson())->Unit(benchmark::kMillisecond);

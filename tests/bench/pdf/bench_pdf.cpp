@@ -1,4 +1,4 @@
-// PDF figures (Google Benchmark, not run by CTest):
+// PDF figures (Google Benchmark, smoke-run by CTest):
 //   bench_pdf --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 #include "core/services/pdf/services/pdf_math_rasterizer_service.h"
 #include "pdf_bench_fixture.h"
@@ -15,8 +15,13 @@ namespace {
 // typesetter's own layout cache stays warm, as it is after the first question on screen).
 void rasterizeStatementCold(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     auto &service = PdfMathRasterizerService::instance();
     const auto group = bench::seededStatementGroup();
+    if (!service.rasterize(group, 14, 676)) {
+        state.SkipWithError("the statement drew no image");
+        return;
+    }
     for (auto _ : state) {
         service.clearCache();
         benchmark::DoNotOptimize(service.rasterize(group, 14, 676));
@@ -26,6 +31,7 @@ BENCHMARK(rasterizeStatementCold)->Unit(benchmark::kMillisecond);
 
 void rasterizeStatementCached(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     auto &service = PdfMathRasterizerService::instance();
     const auto group = bench::seededStatementGroup();
     (void)service.rasterize(group, 14, 676);

@@ -2,6 +2,7 @@
 // and the formula images cold each round and the figures served by an in-process local
 // backend; and whether the event loop kept ticking while the worker laid the pages out.
 //   taskset -c 2 bench_questions_pdf
+#include "bench/bench_smoke.h"
 #include "core/services/pdf/services/pdf_math_rasterizer_service.h"
 #include "core/services/pdf/services/questions_pdf_service.h"
 #include "pdf_bench_fixture.h"
@@ -38,7 +39,8 @@ Round once(const QuestionsPdfConfig &config)
     return r;
 }
 
-void report(const char *name, const QuestionsPdfConfig &config, int rounds)
+// Prints the rounds' median against the budget; false when a round did not build its PDF.
+bool report(const char *name, const char *figure, double budgetMs, const QuestionsPdfConfig &config, int rounds)
 {
     std::vector<Round> all;
     for (int i = 0; i < rounds; ++i)
@@ -47,6 +49,8 @@ void report(const char *name, const QuestionsPdfConfig &config, int rounds)
     const Round &median = all[all.size() / 2];
     std::printf("%-32s median %8.1f ms  min %8.1f ms  max %8.1f ms  loop ticks (median run) %d\n", name, median.ms,
                 all.front().ms, all.back().ms, median.ticks);
+    bench::figure(figure, median.ms, budgetMs);
+    return all.front().ms >= 0;
 }
 
 } // namespace
@@ -69,8 +73,11 @@ int main(int argc, char **argv)
         return 1;
     PdfQuestion single = *formula;
     single.number = 1;
-    report("1 question with formulas", bench::seededConfig(QStringLiteral("Banco de Questões"), PdfSourceContext::olimpiadas, {single}), 15);
-    report("50 seeded questions", bench::seededConfig(QStringLiteral("Banco de Questões"), PdfSourceContext::olimpiadas,
-                                                      bench::seededOlympiad(backend, 50)), 5);
-    return 0;
+    bool built = report("1 question with formulas", "questions_pdf.one_with_formulas", 100,
+                        bench::seededConfig(QStringLiteral("Banco de Questões"), PdfSourceContext::olimpiadas, {single}),
+                        bench::iterations(15));
+    built &= report("50 seeded questions", "questions_pdf.fifty_seeded", 1000,
+                    bench::seededConfig(QStringLiteral("Banco de Questões"), PdfSourceContext::olimpiadas, bench::seededOlympiad(backend, 50)),
+                    bench::iterations(5));
+    return built ? 0 : 1;
 }

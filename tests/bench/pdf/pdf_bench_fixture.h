@@ -30,11 +30,12 @@ inline PdfFontBytes packedFontBytes()
             PdfAssetBundle::read(QStringLiteral("assets/fonts/Poppins-Bold.ttf"))};
 }
 
-// A statement of the seed bank with three inline formulas.
+// A statement with three inline formulas (a bare number between dollars is text, and a
+// statement of those draws no image).
 inline QList<RichContentSegment> seededStatementGroup()
 {
     return RichContentParser::parse(
-        QStringLiteral("Quantos números inteiros positivos menores que $100$ são múltiplos de $3$ ou de $5$?"));
+        QStringLiteral("As raízes de $x^2 - 5x + 6 = 0$ são $x_1$ e $x_2$. Quanto vale $\\frac{x_1 + x_2}{x_1 x_2}$?"));
 }
 
 inline documents::PdfDocument paragraphDocument(const PdfFonts &fonts, int paragraphs)

@@ -43,6 +43,7 @@ PlayerCardData benchCard()
 
 void BM_CaptureAndEncodeCard(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 400;
     CaptureBoundary boundary(new PlayerCardWidget(benchCard(), QStringLiteral("https://kelvra.com.br")), QSizeF(400, 640));
     for (auto _ : state) {
         const QImage image = StoryCaptureService::renderImage(&boundary, 3);
@@ -58,6 +59,7 @@ BENCHMARK(BM_CaptureAndEncodeCard)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_Backdrop(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 8;
     const LeagueSkin &skin = LeagueSkin::of(LeagueTier(state.range(0)));
     QImage image(QSize(395, 635), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -88,6 +88,7 @@ Json ownerReply()
 
 void BM_ReadOwnerReplyFromObject(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const Json reply = ownerReply();
     for (auto _ : state)
         benchmark::DoNotOptimize(ProfileShowcase::fromJson(reply));
@@ -95,6 +96,7 @@ void BM_ReadOwnerReplyFromObject(benchmark::State &state)
 
 void BM_ReadOwnerReplyFromBytes(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const QByteArray bytes = toJsonBytes(ownerReply());
     state.counters["bytes"] = double(bytes.size());
     for (auto _ : state)
@@ -104,6 +106,7 @@ void BM_ReadOwnerReplyFromBytes(benchmark::State &state)
 // Everything the hero and the boards read of one showcase, as a page build does.
 void BM_EveryBoardGetter(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const ProfileShowcase s = *ProfileShowcase::fromJson(ownerReply());
     for (auto _ : state) {
         qint64 sink = 0;

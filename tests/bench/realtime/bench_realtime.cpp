@@ -142,6 +142,7 @@ bool spinUntil(const std::function<bool()> &done, int timeoutMs)
 
 void BM_RealtimeFanOut(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     kelvra::backend::LocalBackendOptions options;
     options.passwordIterations = 2;
     kelvra::backend::LocalBackend backend(options);

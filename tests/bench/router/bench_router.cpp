@@ -144,6 +144,7 @@ RedirectFn globalRedirect(Gates &g)
 
 void resolveLocation(benchmark::State &state, const char *location, bool signedIn, bool onboarded)
 {
+    state.counters["budget_ms"] = 16;
     Gates gates;
     gates.loggedIn = signedIn;
     gates.onboarded = onboarded;

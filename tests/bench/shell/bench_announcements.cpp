@@ -5,6 +5,7 @@
 // - scrolling the 200 cards at 390 × 844, the application's work per frame (p95 under 10 ms).
 
 #include "../frame_samples.h"
+#include "bench/bench_smoke.h"
 #include "core/services/cache_service.h"
 #include "features/screens/announcements/models/announcement_model.h"
 #include "features/screens/announcements/controllers/announcements_controller.h"
@@ -70,6 +71,7 @@ int main(int argc, char **argv)
     for (const AnnouncementModel &a : records)
         chars += a.contentPreview().size();
     std::printf("contentPreview x200: %.2f ms (%lld chars)\n", double(preview.nsecsElapsed()) / 1e6, qlonglong(chars));
+    bench::figure("announcements.preview_200", double(preview.nsecsElapsed()) / 1e6, 5);
 
     std::vector<double> firstFrames;
     for (int run = 0; run < 5; ++run) {
@@ -89,6 +91,7 @@ int main(int argc, char **argv)
     }
     std::printf("first frame at 1440x900 on a cached list of 200: median %.1f ms, max %.1f ms\n", bench::percentile(firstFrames, 0.5),
                 bench::percentile(firstFrames, 1));
+    bench::figure("announcements.first_frame.1440x900", bench::percentile(firstFrames, 0.5), 50);
 
     QWidget window;
     window.resize(390, 844);
@@ -112,5 +115,6 @@ int main(int argc, char **argv)
     }
     std::printf("scrolling 200 cards at 390x844: work per frame p50 %.2f ms, p95 %.2f ms (cpu p95 %.2f ms)\n",
                 bench::percentile(samples.wall, 0.5), bench::percentile(samples.wall, 0.95), bench::percentile(samples.cpu, 0.95));
+    bench::figure("announcements.scroll.390x844.p95", bench::percentile(samples.wall, 0.95), 10);
     return 0;
 }

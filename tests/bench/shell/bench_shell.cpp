@@ -5,7 +5,7 @@
 // its fade), and the first frame that draws the new tab's page (the fade's first step
 // above zero opacity, or the page at once with reduced motion). Prints the median, the
 // 90th percentile and the worst time of each. Runs offscreen unless QT_QPA_PLATFORM
-// says otherwise. A bounded loop, not a CTest test.
+// says otherwise. A bounded loop, smoke-run by CTest (one round).
 
 #include "bench/bench_smoke.h"
 #include "core/motion/app_motion.h"
@@ -152,14 +152,17 @@ int main(int argc, char **argv)
         // Let the fade end before the next round, as a user's next click would.
         QTest::qWait(200);
     }
-    const auto report = [&](const char *what, std::vector<double> v) {
+    // The first frame after the click is one frame (16 ms); the new tab drawn, an interaction (100 ms).
+    const auto report = [&](const char *what, const char *figure, double budgetMs, std::vector<double> v) {
         std::sort(v.begin(), v.end());
         const auto at = [&](double q) { return v.at(std::min(v.size() - 1, std::size_t(q * double(v.size())))); };
         std::printf("%s, %d rounds at %dx%d%s: median %.2f ms, p90 %.2f ms, worst %.2f ms\n", what, rounds,
                     size.width(), size.height(), ui::Motion::reduced() ? " (reduced motion)" : "", at(0.5), at(0.9),
                     v.back());
+        const QByteArray name = QByteArray(figure) + "." + QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+        bench::figure(name.constData(), at(0.5), budgetMs);
     };
-    report("click to first painted frame", frameMs);
-    report("click to the new tab drawn", ms);
+    report("click to first painted frame", "shell.tab_switch.first_frame", 16, frameMs);
+    report("click to the new tab drawn", "shell.tab_switch.tab_drawn", 100, ms);
     return 0;
 }

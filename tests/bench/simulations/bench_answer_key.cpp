@@ -1,5 +1,5 @@
 // Figures for the answer-key screen over a 90-question key (olympiad statements with
-// formulas, or ENEM statements in Markdown), not run by CTest:
+// formulas, or ENEM statements in Markdown), smoke-run by CTest:
 //   QT_QPA_PLATFORM=offscreen bench_answer_key [rounds]
 // first frame: the screen built from the reply and painted once at 1440 × 900;
 // filter: a chip's filter applied and the window painted; open: one row opened (motion

@@ -42,6 +42,7 @@ void paintFrame()
 
 void BM_TitleKeystroke(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     test::ConfigScreenWorld &w = configWorld();
     QLineEdit *edit = w.screen->form()->titleField()->field()->lineEdit();
     edit->setFocus();
@@ -56,6 +57,7 @@ BENCHMARK(BM_TitleKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(kelvra:
 
 void BM_ModeTap(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     test::ConfigScreenWorld &w = configWorld();
     const QList<ConfigModeTile *> tiles = w.screen->form()->modeSection()->tiles();
     int i = 0;

@@ -4,6 +4,7 @@
 // rebuilt after a chip's answer arrives, from the controller's notice to the paint (the
 // app's work only, the wait for the reply left out). Medians of several runs, printed.
 
+#include "bench/bench_smoke.h"
 #include "core/app/app_paths.h"
 #include "features/screens/simulations/controllers/simulation_analytics_controller.h"
 #include "features/screens/simulations/controllers/simulation_history_controller.h"
@@ -146,6 +147,10 @@ int main(int argc, char **argv)
     std::printf("content tab built and painted, 1440x900: median %.1f ms (target 40)\n", dashMedian(content));
     std::printf("rivals tab built and painted, 1440x900: median %.1f ms (target 40)\n", dashMedian(rivals));
     std::printf("content tab rebuilt after a chip's answer: median %.1f ms (target 40)\n", dashMedian(rebuilt));
+    bench::figure("sim_dashboard.overview_tab.1440x900", dashMedian(overview), 40);
+    bench::figure("sim_dashboard.content_tab.1440x900", dashMedian(content), 40);
+    bench::figure("sim_dashboard.rivals_tab.1440x900", dashMedian(rivals), 40);
+    bench::figure("sim_dashboard.content_rebuilt.1440x900", dashMedian(rebuilt), 40);
     session.stop();
     return 0;
 }

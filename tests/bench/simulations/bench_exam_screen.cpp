@@ -1,4 +1,4 @@
-// Figures for the exam screen (Google Benchmark, not run by CTest), pinned to one core:
+// Figures for the exam screen (Google Benchmark, smoke-run by CTest), pinned to one core:
 //   taskset -c 7 bench_exam_screen --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // Open: a 90-question exam stored on the device opened to its first painted frame at
 // 390 × 844. Every third question carries a figure, served from memory through the figure
@@ -183,6 +183,7 @@ World &world()
 
 void BM_OpenCachedNinety(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     World &w = world();
     w.store(SimulationClock::now().addSecs(-60));
     for (auto _ : state) {
@@ -207,6 +208,7 @@ BENCHMARK(BM_OpenCachedNinety)->Unit(benchmark::kMillisecond);
 
 void BM_ClockTick(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     World &w = world();
     w.store(SimulationClock::now().addSecs(-60));
     test::ExamScreenFixture fixture(*w.room, false);
@@ -272,6 +274,7 @@ void reportP95(benchmark::State &state, std::vector<double> &ms)
 
 void BM_ScrollFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const bool grid = state.range(0) == 1;
     OpenExam exam(grid ? QSize(1440, 900) : QSize(390, 844), grid);
     ui::VirtualList *list = exam.screen->body()->list();
@@ -302,6 +305,7 @@ BENCHMARK(BM_ScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TapAlternative(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     OpenExam exam(QSize(1440, 900), true);
     SimulationExamController *c = exam.screen->controller();
     const SimulationQuestion q = c->questions().first();
@@ -325,6 +329,7 @@ BENCHMARK(BM_TapAlternative)->Unit(benchmark::kMillisecond);
 
 void BM_FoldPanel(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     OpenExam exam(QSize(1440, 900), true);
     std::vector<double> ms;
     for (auto _ : state) {

@@ -1,4 +1,4 @@
-// Figures for the history's charts and screen (Google Benchmark, not run by CTest):
+// Figures for the history's charts and screen (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_history_views --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // The 180-question bar chart with shadow bars painted once into an image, a 30-point
 // trend painted, a 180-cell question grid built and laid out, and one tab switch of the
@@ -53,6 +53,7 @@ void paintPlot(benchmark::State &state, Plot *plot, const char *name)
 
 void BM_BarChart180WithShadows(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QuestionBarPlot plot;
     plot.resize(1180, 210);
     plot.setData(test::sampleQuestionPoints(180, true), &seconds, std::nullopt, 55);
@@ -62,6 +63,7 @@ BENCHMARK(BM_BarChart180WithShadows)->Unit(benchmark::kMillisecond);
 
 void BM_Trend30(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     TrendPlot plot;
     plot.resize(1180, 240);
     plot.setData(test::sampleTrend(30), QColor(0xFF8B45A3), QStringLiteral("%"), 100);
@@ -71,6 +73,7 @@ BENCHMARK(BM_Trend30)->Unit(benchmark::kMillisecond);
 
 void BM_Grid180Layout(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     stats::ScaleScope scope(1440);
     const QList<QuestionCell> cells = test::sampleCells(180);
     for (auto _ : state) {
@@ -83,6 +86,7 @@ BENCHMARK(BM_Grid180Layout)->Unit(benchmark::kMillisecond);
 
 void BM_TabSwitch(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     // The dashboard of a student with a five-member room behind her, read from the local
     // backend: the tabs switch between pages that show her runs, not an error.
     test::LocalSession session;

@@ -138,6 +138,7 @@ double percentile(std::vector<double> samples, double p)
 
 void hubFromCachedPages(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     (void)hubBenchApp();
     HubBenchWorld world;
     SimulationsScreen *first = world.start() ? world.open() : nullptr;
@@ -169,6 +170,7 @@ BENCHMARK(hubFromCachedPages)->Iterations(kelvra::bench::iterations(15))->UseMan
 // and the side column built, laid out and painted before any reply.
 void desktopHubFromCachedPages(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     (void)hubBenchApp();
     HubBenchWorld world;
     const QSize size(1440, 900);
@@ -199,6 +201,7 @@ BENCHMARK(desktopHubFromCachedPages)->Iterations(kelvra::bench::iterations(15))-
 // One paint of the evolution bars (ten bars at rest), uncached.
 void evolutionPanelPaint(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     (void)hubBenchApp();
     QList<ScoreHistoryPoint> points;
     for (int i = 0; i < 12; ++i) {
@@ -225,6 +228,7 @@ BENCHMARK(evolutionPanelPaint)->Unit(benchmark::kMicrosecond);
 // reply comes over loopback from the test backend).
 void rankingSheetFiftyRows(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     (void)hubBenchApp();
     HubBenchWorld world;
     if (!world.session.start()) {
@@ -275,6 +279,7 @@ BENCHMARK(rankingSheetFiftyRows)->Iterations(kelvra::bench::iterations(15))->Use
 
 void appendTwentyRows(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     (void)hubBenchApp();
     HubBenchWorld world;
     SimulationsScreen *hub = world.start() ? world.open() : nullptr;
@@ -316,6 +321,7 @@ BENCHMARK(appendTwentyRows)->Iterations(kelvra::bench::iterations((kHubBenchFini
 
 void scrollTwoHundredRows(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     (void)hubBenchApp();
     HubBenchWorld world;
     SimulationsScreen *hub = world.start() ? world.open() : nullptr;

@@ -75,6 +75,7 @@ QString benchRoom(test::LocalSession &session, qint64 members)
 
 void joinToTilePainted(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     QApplication &app = lobbyBenchApp();
     test::LocalSession session;
     if (!test::startJoinSession(session)) {
@@ -150,6 +151,7 @@ BENCHMARK(joinToTilePainted)->Iterations(kelvra::bench::iterations(kBenchLobbyJo
 
 void countdownTickRepaint(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QApplication &app = lobbyBenchApp();
     test::LocalSession session;
     if (!test::startJoinSession(session)) {

@@ -1,4 +1,4 @@
-// Figures for the "Meu desempenho" tab (Google Benchmark, not run by CTest):
+// Figures for the "Meu desempenho" tab (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_my_sim_tab --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // Over a 90-question olympiad room of ten members (the most questions a room takes:
 // the 180 of a whole ENEM never come as one room) played on a local backend in
@@ -56,6 +56,7 @@ MySimBenchWorld &mySimWorld()
 
 void BM_MySimTab1440(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     MySimBenchWorld &w = mySimWorld();
     if (!w.ready) {
         state.SkipWithError("no room");
@@ -82,6 +83,7 @@ BENCHMARK(BM_MySimTab1440)->Unit(benchmark::kMillisecond);
 
 void BM_QuestionDetailDialog(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     MySimBenchWorld &w = mySimWorld();
     if (!w.ready) {
         state.SkipWithError("no room");
@@ -120,6 +122,7 @@ BENCHMARK(BM_QuestionDetailDialog)->Unit(benchmark::kMillisecond);
 // over the page.
 void BM_QuestionDetailDialogOnly(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     MySimBenchWorld &w = mySimWorld();
     if (!w.ready) {
         state.SkipWithError("no room");

@@ -1,4 +1,4 @@
-// Figures for the results screen (Google Benchmark, not run by CTest):
+// Figures for the results screen (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_results_screen --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // BM_FirstFrame: the body built from a loaded room result (podium, 20 questions) and
 // painted once, at 390 × 844 and 1440 × 900 (the reply's parsing excluded; the strip's
@@ -38,6 +38,7 @@ ResultBlocks benchBlocks(SimRevealController *reveal)
 
 void BM_FirstFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     const QSize size(int(state.range(0)), int(state.range(1)));
     SimRevealController reveal;
     reveal.revealAll();
@@ -57,6 +58,7 @@ BENCHMARK(BM_FirstFrame)->Args({390, 844})->Args({1440, 900})->Unit(benchmark::k
 
 void BM_RevealFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     AppMotion::setReduced(false);
     QImage frame(QSize(390, 844), QImage::Format_ARGB32_Premultiplied);
     qint64 now = 0;
@@ -90,6 +92,7 @@ BENCHMARK(BM_RevealFrame)->Unit(benchmark::kMillisecond);
 
 void BM_CardCapture(benchmark::State &state)
 {
+    state.counters["budget_ms"] = state.range(0) == 0 ? 60 : 400;
     const bool encode = state.range(0) != 0;
     CaptureBoundary boundary(new ResultShareCard(bench::resultSamples().at(1).second, QUrl(QStringLiteral("https://kelvra.app"))),
                              QSizeF(ResultShareCard::kWidth, ResultShareCard::kHeight));
@@ -111,6 +114,7 @@ BENCHMARK(BM_CardCapture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // column counts the interface thread only).
 void BM_CardCaptureAwaited(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 400;
     CaptureBoundary boundary(new ResultShareCard(bench::resultSamples().at(1).second, QUrl(QStringLiteral("https://kelvra.app"))),
                              QSizeF(ResultShareCard::kWidth, ResultShareCard::kHeight));
     qint64 bytes = 0;

@@ -1,4 +1,4 @@
-// Figures for one finished simulation (Google Benchmark, not run by CTest):
+// Figures for one finished simulation (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_room_tab --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // Over a 90-question ENEM room of ten members played on a local backend in process (90 is
 // the most questions a room takes, so a whole two-day ENEM is never one room):
@@ -59,6 +59,7 @@ RoomTabBenchWorld &roomTabWorld()
 
 void BM_MySimView90(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     RoomTabBenchWorld &w = roomTabWorld();
     if (!w.ready) {
         state.SkipWithError("no room");
@@ -91,6 +92,7 @@ BENCHMARK(BM_MySimView90)->Unit(benchmark::kMicrosecond);
 
 void BM_RoomTab1440(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     RoomTabBenchWorld &w = roomTabWorld();
     if (!w.ready) {
         state.SkipWithError("no room");
@@ -115,6 +117,7 @@ BENCHMARK(BM_RoomTab1440)->Unit(benchmark::kMillisecond);
 
 void BM_AnswerKeyDialog90(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     RoomTabBenchWorld &w = roomTabWorld();
     if (!w.ready) {
         state.SkipWithError("no room");

@@ -1,4 +1,4 @@
-// Figures for the spreadsheet export and the score ring (Google Benchmark, not run by CTest):
+// Figures for the spreadsheet export and the score ring (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_sim_views --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // 6,000 answered-question rows turned into the sheet and written as xlsx bytes (the fetch
 // excluded), and one 120-pixel score ring with its blurred glow painted into an image.
@@ -41,6 +41,7 @@ QList<Json> benchRows(int count)
 
 void BM_XlsxSixThousandRows(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 1000;
     const QList<Json> rows = benchRows(6000);
     for (auto _ : state) {
         const auto sheet = SimulationExportService::sheetRows(rows);
@@ -54,6 +55,7 @@ BENCHMARK(BM_XlsxSixThousandRows)->Unit(benchmark::kMillisecond);
 // every frame), 0 at rest (the glow from the cache).
 void BM_ScoreRing120(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const qreal dpr = qreal(state.range(0));
     const bool filling = state.range(1) != 0;
     QImage image(QSize(120, 120) * dpr, QImage::Format_ARGB32_Premultiplied);

@@ -58,6 +58,7 @@ private:
 
 void analyticsOf100History(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     DashboardBench bench;
     const Json params{{"p_days", Json()}, {"p_source", Json()}, {"p_sections", Json()}};
     for (auto _ : state) {
@@ -72,6 +73,7 @@ BENCHMARK(analyticsOf100History)->Unit(benchmark::kMillisecond);
 
 void rivalsOf100History(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     DashboardBench bench;
     const Json params{{"p_limit", 10}, {"p_days", Json()}};
     for (auto _ : state) {

@@ -107,6 +107,7 @@ private:
 
 void roomQuestionsOf90(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     ProcedureBench bench;
     const QString room = bench.startedRoom(kProcMembers, kProcQuestions, true);
     const Json params{{"p_room_id", room}};
@@ -117,6 +118,7 @@ BENCHMARK(roomQuestionsOf90)->Unit(benchmark::kMillisecond);
 
 void finishLastOfTenMembers(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     ProcedureBench bench;
     const QString room = bench.startedRoom(kProcMembers, kProcQuestions, true);
     for (int m = 0; m < kProcMembers - 1; ++m) {
@@ -144,6 +146,7 @@ BENCHMARK(finishLastOfTenMembers)->Unit(benchmark::kMillisecond);
 
 void userSimulationsOf200(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     ProcedureBench bench;
     for (int i = 0; i < 200; ++i) {
         const QString room = bench.startedRoom(1, 10, false);

@@ -58,6 +58,7 @@ private:
 
 void individualStatsOf100(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     StatsBench bench;
     const Json params{{"p_limit", 30}};
     for (auto _ : state) {
@@ -71,6 +72,7 @@ BENCHMARK(individualStatsOf100)->Unit(benchmark::kMillisecond);
 
 void roomStatsOfSharedRoom(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     StatsBench bench;
     const Json params{{"p_room_id", bench.history().sharedRoomIds.last()}};
     for (auto _ : state) {

@@ -1,4 +1,4 @@
-// Figures for the simulation values (Google Benchmark, not run by CTest); the backend's
+// Figures for the simulation values (Google Benchmark, smoke-run by CTest); the backend's
 // procedures are measured in bench_simulation_procedures.cpp. Run:
 //   bench_simulations --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // A 90-question room-questions reply read from its bytes into records, every question
@@ -74,6 +74,7 @@ QByteArray roomQuestionsReply()
 
 void readRoomQuestionsAndConvert(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     const QByteArray bytes = roomQuestionsReply();
     state.counters["bytes"] = double(bytes.size());
     for (auto _ : state) {
@@ -114,6 +115,7 @@ ExamAnswerBook bookOf90(QHash<qint64, qint64> &sentSeconds)
 
 void buildBatchOf90(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QHash<qint64, qint64> sent;
     const ExamAnswerBook base = bookOf90(sent);
     for (auto _ : state) {
@@ -127,6 +129,7 @@ BENCHMARK(buildBatchOf90)->Unit(benchmark::kMicrosecond);
 
 void mergeServerOf90(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QHash<qint64, qint64> sent;
     const ExamAnswerBook base = bookOf90(sent);
     // The server's copy: older for some questions, newer for others.

@@ -1,4 +1,4 @@
-// The cycle dashboard's costs (Google Benchmark, not run by CTest):
+// The cycle dashboard's costs (Google Benchmark, smoke-run by CTest):
 // - decodeYearOfALargeCycle: fromJson of a 52-week reply with 150 subjects and 300 topics
 //   (budget 3 ms);
 // - storeSnapshot: one snapshot of that dashboard put into the box (on the interface

@@ -1,4 +1,4 @@
-// Figures for the distribution panel (Google Benchmark, not run by CTest):
+// Figures for the distribution panel (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_cycle_distribution --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // Three scheduled groups of 30 subjects each (90 rows) at 1440 px: the panel built and
 // laid out from its inputs inside a shown 1440 × 900 scrolled window; and a notification
@@ -60,6 +60,7 @@ std::shared_ptr<const StudyCycleState> benchDistributionState()
 
 void BM_DistributionPanelBuild90(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     const auto cycle = benchDistributionState();
     QScrollArea window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
@@ -83,6 +84,7 @@ BENCHMARK(BM_DistributionPanelBuild90)->UseManualTime()->Unit(benchmark::kMillis
 
 void BM_DistributionRepaintAfterNotify(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const auto cycle = benchDistributionState();
     StudyCycleController controller;
     QScrollArea window;

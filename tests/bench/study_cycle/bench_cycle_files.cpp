@@ -1,4 +1,4 @@
-// The cycle file's costs (Google Benchmark, not run by CTest):
+// The cycle file's costs (Google Benchmark, smoke-run by CTest):
 // - lenientReadAtTheCaps: a 1 MiB chat answer (prose around, comments, trailing commas)
 //   holding a group at the caps (30 subjects, 800 topics), read through the lenient path
 //   (median budget 60 ms);
@@ -40,6 +40,7 @@ StudyCycleGroup bcfLargeGroup()
 
 void lenientReadAtTheCaps(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 60;
     const QByteArray doc = StudyCycleExportService::instance().buildExportBytes(QStringLiteral("Lia"), bcfLargeGroup(), false, false,
                                                                               std::nullopt, std::nullopt);
     QByteArray text = "Claro! Aqui está o seu ciclo:\n\n" + doc;
@@ -59,6 +60,7 @@ BENCHMARK(lenientReadAtTheCaps)->Unit(benchmark::kMillisecond);
 
 void exportBytesLargeGroup(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 15;
     const StudyCycleGroup group = bcfLargeGroup();
     for (auto _ : state) {
         QByteArray bytes = StudyCycleExportService::instance().buildExportBytes(QString(), group, false, false, std::nullopt, std::nullopt);

@@ -8,7 +8,7 @@
 //   window repainted synchronously; the write and the fetch before it are not counted;
 // - the same round again: changed() emitted with the values held, which the cards compare
 //   and mostly keep.
-// Not a CTest test. Run: taskset -c 2-7 bench_cycle_home_screen
+// Smoke-run by CTest. Run: taskset -c 2-7 bench_cycle_home_screen
 #include "core/app/app_paths.h"
 #include "core/db/app_storage.h"
 #include "core/db/hive_db.h"

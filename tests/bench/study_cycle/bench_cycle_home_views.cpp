@@ -1,4 +1,4 @@
-// Figures for the cycle home's cards (Google Benchmark, not run by CTest):
+// Figures for the cycle home's cards (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_cycle_home_views --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // The round wheel of 120 blocks painted at 250 px (into an image, at 1x and 2x), and the
 // home's round cards and today section updated from one view model to the next (120
@@ -47,6 +47,7 @@ test::CycleHomeFixture benchHome(int doneUpTo)
 
 void BM_WheelPaint120(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const test::CycleHomeFixture home = benchHome(40);
     const CycleHomeData data = home.data();
     const QList<StudyBlock> blocks = data.wheelBlocks();
@@ -65,6 +66,7 @@ BENCHMARK(BM_WheelPaint120)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_HomeCardsUpdate(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const Responsive r = Responsive::forWidth(1024);
     const test::CycleHomeFixture a = benchHome(40);
     const test::CycleHomeFixture b = benchHome(41);
@@ -98,6 +100,7 @@ BENCHMARK(BM_HomeCardsUpdate)->Unit(benchmark::kMillisecond);
 // layer repaints (a group card's ring, 52 px).
 void BM_RingAnimationFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     qint64 now = 0;
     ui::AnimationDriver::instance().setTimeSource([&now] { return now; });
     QWidget host;
@@ -124,6 +127,7 @@ BENCHMARK(BM_RingAnimationFrame)->Unit(benchmark::kMicrosecond);
 // The groups section with 10 groups updated from one state to the next, laid out.
 void BM_GroupsSectionUpdate10(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const auto groupsAt = [](int shift) {
         Json groups = Json::array();
         for (int i = 0; i < 10; ++i)

@@ -1,4 +1,4 @@
-// Interface-thread costs on the large cycle (Google Benchmark, not run by CTest): the large
+// Interface-thread costs on the large cycle (Google Benchmark, smoke-run by CTest): the large
 // engine fixture (5 groups, 150 subjects, 3,000 topics, a 120-block round) served by a
 // local backend on its own thread.
 // - newStatePublishedAndStored: each iteration empties the service, reads the state with

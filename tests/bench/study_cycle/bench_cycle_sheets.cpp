@@ -1,4 +1,4 @@
-// Figures for the cycle's planning sheets (Google Benchmark, not run by CTest):
+// Figures for the cycle's planning sheets (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_cycle_sheets --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 // The group form as a 1440 × 900 dialog with 60 olympiads in its list, from the call that
 // opens it to its first painted frame (the olympiad rows included); and the bulk topic
@@ -44,6 +44,7 @@ QList<Olympiad> benchOlympiads()
 
 void BM_GroupFormFirstFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     ui::ScopedReducedMotion still;
     const QList<Olympiad> olympiads = benchOlympiads();
     setCycleOlympiadSource([olympiads]() -> QCoro::Task<QList<Olympiad>> { co_return olympiads; });
@@ -75,6 +76,7 @@ BENCHMARK(BM_GroupFormFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 
 void BM_BulkRecountPerKeystroke(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     BulkTopicSheet sheet(nullptr, StudyGroupMode::planejado, QStringLiteral("materia"), QStringLiteral("Física"));
     sheet.resize(390, 700);
     sheet.setAttribute(Qt::WA_DontShowOnScreen);

@@ -1,4 +1,4 @@
-// Figures for the cycle records (Google Benchmark, not run by CTest): a state of 5 groups,
+// Figures for the cycle records (Google Benchmark, smoke-run by CTest): a state of 5 groups,
 // 150 subjects and 3,000 topics, and a round of 120 blocks, read from the engine's text
 // and written back as the disk copy (straight to text, and through the tree for comparison):
 //   bench_study_cycle --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
@@ -36,6 +36,7 @@ Json parsed(const std::string &text)
 
 void stateFromText(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     state.counters["bytes"] = double(stateText().size());
     for (auto _ : state)
         benchmark::DoNotOptimize(StudyCycleState::fromJson(parsed(stateText())));
@@ -44,6 +45,7 @@ BENCHMARK(stateFromText)->Unit(benchmark::kMillisecond);
 
 void roundFromText(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     state.counters["bytes"] = double(roundText().size());
     for (auto _ : state)
         benchmark::DoNotOptimize(StudyCycleRoundBlocks::fromJson(parsed(roundText())));
@@ -52,6 +54,7 @@ BENCHMARK(roundFromText)->Unit(benchmark::kMillisecond);
 
 void stateAndRoundFromText(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     for (auto _ : state) {
         benchmark::DoNotOptimize(StudyCycleState::fromJson(parsed(stateText())));
         benchmark::DoNotOptimize(StudyCycleRoundBlocks::fromJson(parsed(roundText())));
@@ -62,6 +65,7 @@ BENCHMARK(stateAndRoundFromText)->Unit(benchmark::kMillisecond);
 // The disk copy's text, written straight from the records.
 void stateToText(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     const auto cycle = StudyCycleState::fromJson(parsed(stateText()));
     for (auto _ : state)
         benchmark::DoNotOptimize(cycle.toText());

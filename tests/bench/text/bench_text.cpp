@@ -1,4 +1,4 @@
-// Typesetting and Markdown figures for the text layer (Google Benchmark, not run by CTest):
+// Typesetting and Markdown figures for the text layer (Google Benchmark, smoke-run by CTest):
 //   bench_text --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 #include "platform/text/markdown_layout.h"
 #include "platform/text/math_fonts.h"
@@ -26,6 +26,7 @@ const QString kFormulas[] = {
 // Parse and layout, without the layout cache.
 void typesetQuestionFormula(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const QString &source = kFormulas[state.range(0)];
     const MathStyle style = state.range(1) ? MathStyle::Display : MathStyle::Text;
     for (auto _ : state) {
@@ -39,6 +40,7 @@ BENCHMARK(typesetQuestionFormula)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(
 // A cache hit plus painting at 1.8 pixels per point, as the PDF capture does.
 void paintCachedFormula(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QImage img(600, 120, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(1.8);
     QPainter p(&img);
@@ -68,6 +70,7 @@ QString statement(int variant)
 
 void layoutAndPaintStatement(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QImage img(600, 1400, QImage::Format_ARGB32_Premultiplied);
     MarkdownStyle style = MarkdownStyle::standard(16, Qt::black);
     style.paragraph.families = {QStringLiteral("Poppins"), QStringLiteral("DejaVu Sans")};
@@ -91,6 +94,7 @@ BENCHMARK(layoutAndPaintStatement)->Unit(benchmark::kMillisecond);
 
 void parseLayoutAndPaintStatement(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QImage img(600, 1400, QImage::Format_ARGB32_Premultiplied);
     MarkdownStyle style = MarkdownStyle::standard(16, Qt::black);
     style.paragraph.families = {QStringLiteral("Poppins"), QStringLiteral("DejaVu Sans")};

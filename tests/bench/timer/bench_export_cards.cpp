@@ -1,4 +1,4 @@
-// The export cards and text exports (Google Benchmark, not run by CTest): the focus story
+// The export cards and text exports (Google Benchmark, smoke-run by CTest): the focus story
 // card and the cycle story card of 52 weeks each rendered at ratio 2.7 and encoded as a
 // 1080 × 1920 PNG (< 150 ms), the focus text report and JSON document of 2,000 sessions
 // (< 50 ms each) and the cycle JSON of 52 weeks (< 10 ms). Each reports its median.
@@ -77,6 +77,7 @@ ExportData yearData(int sessions)
 
 void BM_FocusCardPng(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 150;
     const ExportData data = yearData(0);
     timed(state, [&] {
         CaptureBoundary boundary(new ExportChartWidget(data), kCard);
@@ -86,6 +87,7 @@ void BM_FocusCardPng(benchmark::State &state)
 
 void BM_CycleCardPng52Weeks(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 150;
     const StudyCycleDashboard d = test::fullCycleDashboard(52);
     timed(state, [&] {
         CaptureBoundary boundary(new CycleStoryCard(d, DashboardRange::w52, QStringLiteral("Ana"), QStringLiteral("ana")), kCard);
@@ -95,6 +97,7 @@ void BM_CycleCardPng52Weeks(benchmark::State &state)
 
 void BM_FocusText2000(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 50;
     const ExportData data = yearData(2000);
     const HistoryTextExportService service(QStringLiteral("kelvra.com.br"));
     timed(state, [&] { benchmark::DoNotOptimize(service.buildText(data).size()); });
@@ -102,6 +105,7 @@ void BM_FocusText2000(benchmark::State &state)
 
 void BM_FocusJson2000(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 50;
     const ExportData data = yearData(2000);
     const HistoryTextExportService service(QStringLiteral("kelvra.com.br"));
     timed(state, [&] { benchmark::DoNotOptimize(service.buildJson(data).size()); });
@@ -109,6 +113,7 @@ void BM_FocusJson2000(benchmark::State &state)
 
 void BM_CycleJson52Weeks(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 10;
     const StudyCycleDashboard d = test::fullCycleDashboard(52);
     const CycleTextExportService service(QStringLiteral("kelvra.com.br"));
     timed(state, [&] { benchmark::DoNotOptimize(service.buildJson(d, DashboardRange::w52, QStringLiteral("Ana")).size()); });

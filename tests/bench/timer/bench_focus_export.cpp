@@ -1,4 +1,4 @@
-// The focus history's spreadsheet export (Google Benchmark, not run by CTest): the
+// The focus history's spreadsheet export (Google Benchmark, smoke-run by CTest): the
 // workbook of a year with 2,000 sessions built, encoded and written into a Downloads
 // folder of its own (the whole `save`), and the export data of a year gathered offline
 // from 2,000 sessions saved on the device (nobody signed in, so no page, dashboard or

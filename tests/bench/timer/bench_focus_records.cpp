@@ -41,6 +41,7 @@ Json yearAnswer()
 
 void BM_DashboardFromJsonDenseYear(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const Json answer = yearAnswer();
     for (auto _ : state) {
         const kelvra::FocusDashboard d = kelvra::FocusDashboard::fromJson(answer);

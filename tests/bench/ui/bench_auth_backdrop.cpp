@@ -104,6 +104,7 @@ int main(int argc, char **argv)
                 medianMs(render), median, kRuns);
     std::printf("one keystroke repaints: field %d, card %d, neighbour %d, backdrop %d\n", onField.paints,
                 onCard.paints, onNeighbour.paints, onBackdrop.paints);
+    kelvra::bench::figure("auth.backdrop_frame.1440x900", median, 4);
     // The card paints only the field's pixels under it (the field is not opaque); nothing
     // else of the page and never the backdrop.
     const bool fieldOnly = onField.paints > 0 && onNeighbour.paints == 0 && onBackdrop.paints == 0;

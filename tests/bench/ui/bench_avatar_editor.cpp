@@ -51,6 +51,7 @@ void tap(QWidget *w)
 
 void BM_ChipTapToPaintedFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     AvatarViewSource source = AvatarViewSource::services();
     source.peek = fromMemory;
     ScopedAvatarViewSource scope(source);

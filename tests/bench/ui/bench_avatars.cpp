@@ -26,6 +26,7 @@ constexpr int kColumnWidth = 180;
 
 void BM_PaintAvatarList(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     static QHash<QString, QString> memory;
     const char *segments[] = {"tovik", "open-peeps", "lorelei"};
     for (int i = 0; i < kRows; ++i) {
@@ -74,6 +75,7 @@ BENCHMARK(BM_PaintAvatarList)->Unit(benchmark::kMillisecond)->Repetitions(kelvra
 
 void BM_GenerateOneSvg(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     int n = 0;
     const char *segments[] = {"tovik", "open-peeps", "lorelei"};
     for (auto _ : state) {

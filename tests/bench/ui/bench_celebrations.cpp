@@ -72,6 +72,7 @@ void openToFirstFrame(benchmark::State &state, const std::function<QCoro::Task<>
 
 void BM_OpenStreakDialog(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     openToFirstFrame(state, [](QWidget *w) {
         return StreakSheet::show(w, {.status = StreakUpdateStatus::updated, .newStreak = 5, .xpGained = 15,
                                      .hasBonus = true, .bonusValue = 5});
@@ -80,11 +81,13 @@ void BM_OpenStreakDialog(benchmark::State &state)
 
 void BM_OpenLevelUpDialog(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     openToFirstFrame(state, [](QWidget *w) { return LevelUpDialog::show(w, {.oldLevel = 4, .newLevel = 5, .newXp = 400}); });
 }
 
 void BM_ConfettiBurstFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     qint64 now = 0;
     ui::AnimationDriver::instance().setTimeSource([&now] { return now; });
     ui::ConfettiEmitter emitter({.burstDuration = std::chrono::milliseconds(900),
@@ -120,6 +123,7 @@ void BM_ConfettiBurstFrame(benchmark::State &state)
 
 void BM_TrophyFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QFile file(AppPaths::asset(QStringLiteral("lottie/trophy.lottie")));
     file.open(QIODevice::ReadOnly);
     const ui::ZipArchive archive(file.readAll());

@@ -3,6 +3,7 @@
 // grid scrolled from top to bottom in 40 px steps; each step's wall and processor time from
 // the move to the painted window. Printed percentiles.   bench_library_grid
 
+#include "bench/bench_smoke.h"
 #include "bench/frame_samples.h"
 #include "app/features/screens/study_cycle/sheets/sheet_harness.h"
 #include "features/screens/study_cycle/controllers/study_cycle_library_controller.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
                 int(browser->library()->items().size()), browser->columns(), kLibraryStepPx, frames.wall.size(),
                 percentile(frames.wall, 0.5), percentile(frames.wall, 0.95), percentile(frames.cpu, 0.5),
                 percentile(frames.cpu, 0.95));
+    bench::figure("library_grid.scroll.1440x900.p95", percentile(frames.wall, 0.95), 8);
     world.stop();
     return 0;
 }

@@ -82,5 +82,7 @@ int main(int argc, char **argv)
                 "page move frames p90 %.2f ms (%zu frames)\n",
                 median, keystroke.size(), p90, moves.size());
     session.stop();
+    kelvra::bench::figure("onboarding.keystroke.1440x900", median, 16);
+    kelvra::bench::figure("onboarding.page_move_frame.1440x900.p90", p90, 16);
     return (median < 16.0 && p90 < 16.0) || kelvra::bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
 }

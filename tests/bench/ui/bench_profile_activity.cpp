@@ -35,6 +35,7 @@ QList<XpDayPoint> benchDays(int count)
 
 void heatmapFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const QList<XpDayPoint> points = benchDays(364);
     QImage image(QSize(1440, 900), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -50,6 +51,7 @@ void heatmapFrame(benchmark::State &state)
 
 void heatmapHover(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1440, 900);
@@ -72,6 +74,7 @@ void heatmapHover(benchmark::State &state)
 
 void chartFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const XpComparisonData data = XpComparisonData::solo(benchDays(30));
     QImage image(QSize(560, 320), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -88,6 +91,7 @@ void chartFrame(benchmark::State &state)
 
 void missionTiles(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     WeeklyMissionsData data;
     data.weekEnd = QDateTime(QDate(2026, 3, 15), QTime(23, 0));
     for (int i = 0; i < 6; ++i) {

@@ -51,6 +51,7 @@ enum class Boards { none, all, olympics, records, glory, shelf };
 
 void boards(benchmark::State &state, Boards which, bool paint, bool freshText = false)
 {
+    state.counters["budget_ms"] = 16;
     const ShowcaseOlympics olympics = sampleOlympics(40);
     const ShowcaseRecords records = sampleRecords();
     const ShowcaseFocus focus = sampleFocus();
@@ -107,6 +108,7 @@ void boards(benchmark::State &state, Boards which, bool paint, bool freshText = 
 
 void pickerOpened(benchmark::State &state, bool firstDrawing, int achievements)
 {
+    state.counters["budget_ms"] = 100;
     EmblemPicker::setLoader([achievements]() -> QCoro::Task<QList<Achievement>> { co_return sampleCatalogue(achievements); });
     QWidget window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
@@ -162,6 +164,7 @@ QList<OlympiadRef> manyOlympiads(int n)
 
 void searchKeystroke(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     OlympiadPickList::setLoader([]() -> QCoro::Task<std::optional<QList<OlympiadRef>>> { co_return manyOlympiads(120); });
     QWidget holder;
     holder.setAttribute(Qt::WA_DontShowOnScreen);

@@ -16,6 +16,7 @@ using namespace kelvra;
 namespace {
 void coverFrame(benchmark::State &state, const QString &key, QSize size, double progress)
 {
+    state.counters["budget_ms"] = 16;
     const ProfileCover &cover = ProfileCovers::resolve(key);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

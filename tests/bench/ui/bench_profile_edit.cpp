@@ -67,6 +67,7 @@ void render(QWidget &w, QImage &image)
 
 void setterToPaintedPreview(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     ProfileEditController c;
     richEdit(c);
     const QString bio = QStringLiteral("Rumo à OBMEP, um dia de cada vez.");
@@ -90,6 +91,7 @@ void setterToPaintedPreview(benchmark::State &state)
 
 void coverGridFirstPaint(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QImage image(QSize(kPickerWidth, 1000), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
@@ -104,6 +106,7 @@ void coverGridFirstPaint(benchmark::State &state)
 
 void coverGridRebuildSameAccent(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QImage image(QSize(kPickerWidth, 1000), QImage::Format_ARGB32_Premultiplied);
     {
         CoverPicker warm(QStringLiteral("primos"), QColor(0xFF1E88E5), {});
@@ -123,6 +126,7 @@ void coverGridRebuildSameAccent(benchmark::State &state)
 
 void headerScrollStep(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     ProfileEditController c;
     richEdit(c);
     auto *preview = new EditLivePreview(&c, QStringLiteral("Ana Lima"), QString());

@@ -48,6 +48,7 @@ AvatarViewSource localPortraits()
 
 void heroDesktopFrame(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 100;
     const ShowcaseHeroSample sample = showcaseHeroSamples().front();
     QImage image(QSize(1440, 900), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -66,6 +67,7 @@ void heroDesktopFrame(benchmark::State &state)
 
 void spinFrame(benchmark::State &state, AvatarFrame frame)
 {
+    state.counters["budget_ms"] = 16;
     AvatarFrameRingParams p;
     p.userId = QStringLiteral("bench");
     p.name = QStringLiteral("Ana");
@@ -99,6 +101,7 @@ void spinFrame(benchmark::State &state, AvatarFrame frame)
 
 void framePaint(benchmark::State &state, AvatarFrame frame, qreal dpr)
 {
+    state.counters["budget_ms"] = 16;
     const QSize pixels(int(144 * dpr), int(144 * dpr));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);

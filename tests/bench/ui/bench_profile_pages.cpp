@@ -6,6 +6,7 @@
 //   bench_profile_pages [folder for the first opened and the last scrolled frame]
 
 #include "app/features/user/profile/profile_world.h"
+#include "bench/bench_smoke.h"
 #include "bench/frame_samples.h"
 #include "core/app/app_paths.h"
 #include "features/user/profile/layout/profile_layout.h"
@@ -110,6 +111,7 @@ int main(int argc, char **argv)
     std::printf("profile from memory to the painted 1440x900 frame (%d opens): wall p50 %.2f ms, p90 %.2f ms; cpu p50 %.2f ms "
                 "(target 50 ms)\n",
                 kProfileOpens, percentile(opens.wall, 0.5), percentile(opens.wall, 0.9), percentile(opens.cpu, 0.5));
+    bench::figure("profile.open_from_memory.1440x900", percentile(opens.wall, 0.5), 50);
 
     // The own rich profile scrolled from top to bottom.
     auto host = window(QSize(390, 844));
@@ -149,6 +151,7 @@ int main(int argc, char **argv)
                 kProfileStepPx, frames.cpu.size(), bar->maximum(), percentile(frames.cpu, 0.5), percentile(frames.cpu, 0.95),
                 percentile(frames.wall, 0.95));
     delete tab;
+    bench::figure("profile.own_scroll.390x844.p95", percentile(frames.cpu, 0.95), 10);
     settle();
 
     // Typing in the bio: the counter, the bar and the live preview follow each key.
@@ -175,6 +178,7 @@ int main(int argc, char **argv)
     std::printf("a bio keystroke with the live preview at 390x844 (%d keys): wall p50 %.2f ms, p95 %.2f ms; cpu p50 %.2f ms "
                 "(target 16 ms)\n",
                 kProfileKeystrokes, percentile(keys.wall, 0.5), percentile(keys.wall, 0.95), percentile(keys.cpu, 0.5));
+    bench::figure("profile.bio_keystroke.390x844", percentile(keys.wall, 0.5), 16);
     delete edit;
     settle();
     return 0;

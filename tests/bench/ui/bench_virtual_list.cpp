@@ -232,6 +232,8 @@ bool run(bool rich, bool opaque, const char *picture)
 
     // Pages appended while the list stands at its end (where the next page is asked for).
     std::vector<double> appends;
+    const QByteArray figure = QByteArray("virtual_list.") + (rich ? (opaque ? "rich_opaque" : "rich") : "simple");
+    kelvra::bench::figure(QByteArray(figure + ".scroll.1440x900.p95").constData(), p95, 10);
     for (int page = 0; page < 20; ++page) {
         list->jumpTo(list->maxExtent());
         QCoreApplication::sendPostedEvents();
@@ -246,6 +248,7 @@ bool run(bool rich, bool opaque, const char *picture)
     std::printf("  append %d %s rows at the end: median %.2f ms, max %.2f ms (%zu appends)\n", kPage, kind,
                 percentile(appends, 0.5), appendWorst, appends.size());
     return p95 < 10.0 && appendWorst < 16.0;
+    kelvra::bench::figure(QByteArray(figure + ".append_10.worst").constData(), appendWorst, 16);
 }
 
 // The frames of a tab switch between two lists of rich rows, each scrolled part-way.
@@ -298,6 +301,7 @@ bool runTabSwitch()
     std::printf("tab switch %dx%d between two rich lists: frame p50 %.2f ms, p95 %.2f ms, max %.2f ms (%zu frames)\n",
                 kWindow.width(), kWindow.height(), percentile(frames, 0.5), p95, percentile(frames, 1.0), frames.size());
     return p95 < 10.0;
+    kelvra::bench::figure("virtual_list.tab_switch_frame.1440x900.p95", p95, 10);
 }
 
 } // namespace

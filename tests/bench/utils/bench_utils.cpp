@@ -1,5 +1,5 @@
 // Figures for the rich content parser, the formula clean-up and line breaker, and the
-// display-formula block (Google Benchmark, not run by CTest):
+// display-formula block (Google Benchmark, smoke-run by CTest):
 //   QT_QPA_PLATFORM=offscreen bench_utils --benchmark_repetitions=15 --benchmark_report_aggregates_only=true
 #include "core/utils/rich_content_parser.h"
 #include "core/utils/sanitize_latex.h"
@@ -30,6 +30,7 @@ QString statement(int variant)
 // More distinct texts than the memo keeps, visited in turn: every parse is a miss.
 void parseStatementUncached(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     QStringList texts;
     for (int i = 0; i < 4 * RichContentParser::kMemoCapacity; ++i)
         texts << statement(i);
@@ -44,6 +45,7 @@ BENCHMARK(parseStatementUncached)->Unit(benchmark::kMicrosecond);
 
 void parseStatementCached(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     const QString text = statement(0);
     (void)RichContentParser::parse(text);
     for (auto _ : state)
@@ -57,6 +59,7 @@ const QString kLongDisplay = QStringLiteral(
 
 void sanitizeAndSplitLongDisplay(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     for (auto _ : state)
         benchmark::DoNotOptimize(splitDisplayMath(sanitizeLatex(kLongDisplay)));
 }
@@ -70,6 +73,7 @@ const QString kSixPieces = QStringLiteral(
 // phone width.
 void layOutSixPieceBlock(benchmark::State &state)
 {
+    state.counters["budget_ms"] = 16;
     int width = 390;
     for (auto _ : state) {
         BlockMath block(kSixPieces, 20, Qt::black);

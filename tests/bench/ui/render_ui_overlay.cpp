@@ -1,8 +1,7 @@
 // Draws the overlay kit over a dark page at two window sizes and writes PNGs:
-//   bench_ui_overlay [output folder]   (default: $TMPDIR/kelvra-ui-shots)
+//   render_ui_overlay [output folder]   (default: $TMPDIR/kelvra-ui-shots)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "bench/bench_smoke.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/dialog_route.h"
 #include "platform/ui/fonts.h"
@@ -259,5 +258,5 @@ int main(int argc, char **argv)
             delete window;
         }
     }
-    return ok || kelvra::bench::smokeRun() ? 0 : 1; // a smoke run asserts no figure
+    return ok ? 0 : 1;
 }
