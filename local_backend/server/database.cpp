@@ -312,8 +312,13 @@ bool Database::open(const QString &file, QString *error)
 
 void Database::releaseCache()
 {
-    if (m_db)
-        (void)sqlite3_db_release_memory(m_db);
+    if (!m_db || m_depth > 0)
+        return;
+    // The idle compiled statements first: they pin no page, but hold their own memory
+    // (about 1 MB after a session through every page); each is compiled again when used.
+    if (m_statements)
+        m_statements->clear();
+    (void)sqlite3_db_release_memory(m_db);
 }
 
 QByteArray Database::image()
