@@ -131,13 +131,13 @@ private Q_SLOTS:
 
     // Built ahead out of sight (the exam does it during its "Respostas enviadas!" pause), the
     // page loads its result but keeps its reveal for when it is shown; the go then shows that
-    // same page, its reveal runs, and the question strip's
-    // reference bars are in, each at the full width of its tile, at both arrangements.
+    // same page, its reveal runs, and the question strip's reference bars are in, each at the
+    // full width of its tile, at phone and desktop widths.
     void builtAheadRevealsWhenShown_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("phone") << 390;
-        QTest::newRow("desktop") << 1440;
+        for (int width : {420, 1024, 1280, 1440})
+            QTest::newRow(QByteArray::number(width).constData()) << width;
     }
     void builtAheadRevealsWhenShown()
     {
