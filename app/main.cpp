@@ -14,6 +14,7 @@
 #include "core/app/startup_memory.h"
 #include "core/router/app_router.h"
 #include "platform/async/async.h"
+#include "platform/text/math_fonts.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -23,6 +24,14 @@
 #include <memory>
 
 namespace {
+
+// The first page, built while the splash shows, may hold the question of the day's formula:
+// its faces are read and registered off the interface thread from the first frame on.
+QCoro::Task<> preloadMathFaces(QString fontFolder)
+{
+    co_await kelvra::FirstFrame::whenShown();
+    kelvra::preloadMathFonts(fontFolder);
+}
 
 QCoro::Task<> start(QPointer<QWidget> view, std::shared_ptr<kelvra::PackedFontLoad> fonts)
 {
@@ -64,6 +73,7 @@ extern "C" Q_DECL_EXPORT int kelvraAppMain(const KelvraEntry *entry)
     // The sequence awaits its four parallel tasks; the host's event loop drives it.
     kelvra::fireAndForget(start(entry->view, std::move(fonts)), "start-up");
     kelvra::fireAndForget(kelvra::StartupMemory::handBackWhenSettled(), "start-up memory");
+    kelvra::fireAndForget(preloadMathFaces(entry->dataFolder + QStringLiteral("/fonts")), "math faces");
     // When the loop has ended, what still runs in the background ends with it (the
     // window and its pages are still there), so that nothing stays suspended for good.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { (void)kelvra::endBackgroundTasks(); });

@@ -70,6 +70,9 @@ constexpr int kMaxJsonDepth = 512;
 
 // How often the backend looks for work that fell due with time.
 constexpr int kSweepEveryMs = 1000;
+// Requests quiet this long: the database's page cache and the freed memory of what they
+// read go back to the system (a session through every page read most of the tables).
+constexpr int kReleaseAfterQuietMs = 2000;
 
 
 // A secret nobody knows, for a backend not given the application's.
@@ -129,6 +132,9 @@ struct LocalBackend::Impl {
         hashing.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         sweepTimer.setInterval(kSweepEveryMs);
         QObject::connect(&sweepTimer, &QTimer::timeout, [this] { runSweeps(); });
+        quietRelease.setSingleShot(true);
+        quietRelease.setInterval(kReleaseAfterQuietMs);
+        QObject::connect(&quietRelease, &QTimer::timeout, [this] { releaseMemory(); });
         registerAllModules(catalogue);
         declaredRevision = catalogue.dataRevision();
         // {"status"?, "no_length"?, "chunk_ms"?, "chunk_bytes"?, "corrupt"?}: how installer
@@ -180,6 +186,7 @@ struct LocalBackend::Impl {
     bool answerHeartbeats = true;
     quint64 declaredRevision = 0;   // the catalogue's as the modules declared it
     QTimer sweepTimer;
+    QTimer quietRelease; // restarted by each request served
     HttpServer server;
     // Password hashing, off the serving thread; and the serving's turn, which a stop
     // ends, so that work finishing after it answers nobody.
@@ -248,13 +255,26 @@ struct LocalBackend::Impl {
         sweepTimer.start();
         // The seed pass read most of the file, and requests read far less of it: its pages
         // go back to the system (glibc keeps freed memory in the thread's arena otherwise).
-        if (!db.isInMemory()) {
-            db.releaseCache();
-#if defined(__GLIBC__)
-            (void)malloc_trim(0);
-#endif
-        }
+        releaseMemory();
         return true;
+    }
+
+    // A file's cached pages are read again from the disk cache when asked for; an
+    // in-memory database has no other copy of them.
+    void releaseMemory()
+    {
+        if (started != Started::ready || db.isInMemory())
+            return;
+        db.releaseCache();
+#if defined(__GLIBC__)
+        (void)malloc_trim(0);
+#endif
+    }
+
+    void servedOne()
+    {
+        if (started == Started::ready && !db.isInMemory())
+            quietRelease.start();
     }
 
     // Runs the sweeps at the server clock's now; what they commit is published at once.
@@ -544,6 +564,7 @@ bool LocalBackend::startListening()
                 Q_EMIT requestServed(r.method, r.path, r.body, response.status);
             });
         HttpResponse response = ready ? impl->dispatch(r) : impl->notStarted();
+        impl->servedOne();
         Q_EMIT requestServed(r.method, r.path, r.body, response.status);
         return response;
     });
@@ -589,6 +610,7 @@ void LocalBackend::stop()
     ++d->servingTurn;
     d->awaitingHashing = 0;
     d->sweepTimer.stop();
+    d->quietRelease.stop();
     d->started = Impl::Started::no;
     d->server.refuseConnections();
     d->db.setAfterCommit({});

@@ -77,7 +77,7 @@ QString Database::damage()
 
 void Database::releaseCache()
 {
-    if (m_engine)
+    if (m_engine && m_depth == 0)
         m_engine->releaseCache();
 }
 

@@ -115,7 +115,8 @@ public:
     // in-memory database only; no transaction open). Throw DatabaseError.
     [[nodiscard]] QByteArray image();
     void restoreImage(const QByteArray &image);
-    // Hands back the page cache's unused pages (a pass over most of the file leaves them).
+    // Hands back the page cache's unused pages (a pass over most of the file leaves them)
+    // and the idle compiled statements; nothing while a transaction is open.
     void releaseCache();
 
     // Runs the migrations above the stored schema version, each in its own transaction.

@@ -436,6 +436,9 @@ QString SqliteEngine::damage()
 
 void SqliteEngine::releaseCache()
 {
+    // The idle compiled statements first: they pin no page, but hold their own memory
+    // (about 1 MB after a session through every page); each is compiled again when used.
+    m_statements->clear();
     (void)sqlite3_db_release_memory(m_db);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/text/math_fonts.h"
 
+#include "platform/async/helper_thread.h"
 #include "platform/async/log_categories.h"
 
 #include <QCoreApplication>
@@ -59,8 +60,39 @@ MathFontStore &MathFontStore::instance()
     return store;
 }
 
+MathFontStore::~MathFontStore()
+{
+    if (m_preload.joinable())
+        m_preload.join();
+}
+
+void MathFontStore::preloadFolder(const QString &folder)
+{
+    if (m_preload.joinable() || has(MathFace::MainRegular))
+        return;
+    m_preload = std::thread([this, folder] {
+        const QDir dir(folder);
+        for (const QFileInfo &info : dir.entryInfoList({QStringLiteral("KaTeX_*.ttf")}, QDir::Files, QDir::Name)) {
+            if (faceForFile(info.completeBaseName()))
+                m_preloading.insert(info.absoluteFilePath(), QFontDatabase::addApplicationFont(info.absoluteFilePath()));
+        }
+        // Each face added leaves the database to be read again on its next use: here.
+        (void)QFontDatabase::families();
+    });
+    keepOffCallersProcessor(m_preload);
+}
+
+void MathFontStore::joinPreload()
+{
+    if (!m_preload.joinable())
+        return;
+    m_preload.join();
+    m_registered.insert(std::exchange(m_preloading, {}));
+}
+
 int MathFontStore::loadFolder(const QString &folder)
 {
+    joinPreload();
     const QDir dir(folder);
     int loaded = 0;
     const auto files = dir.entryInfoList({QStringLiteral("KaTeX_*.ttf")}, QDir::Files, QDir::Name);
@@ -79,7 +111,8 @@ bool MathFontStore::loadFile(const QString &path)
     // Through the font database rather than from bytes: a face the database knows by
     // its file is one the PDF writer can embed, instead of drawing its glyphs as outlines.
     Face &f = m_faces[int(*face)];
-    const int id = QFontDatabase::addApplicationFont(path);
+    const auto registered = m_registered.constFind(QFileInfo(path).absoluteFilePath());
+    const int id = registered != m_registered.constEnd() ? *registered : QFontDatabase::addApplicationFont(path);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     QRawFont raw;
     if (!families.isEmpty()) {
@@ -109,6 +142,7 @@ bool MathFontStore::loadFile(const QString &path)
 
 void MathFontStore::ensureLoaded()
 {
+    joinPreload();
     if (m_triedDefaults || m_faces[int(MathFace::MainRegular)].loaded)
         return;
     // Callers load the packed folder at start; these are the places it is found when
@@ -208,6 +242,11 @@ int loadMathFonts(const QString &folder)
     if (loaded > 0)
         qCDebug(lcText) << "✅ math fonts loaded:" << loaded;
     return loaded;
+}
+
+void preloadMathFonts(const QString &folder)
+{
+    MathFontStore::instance().preloadFolder(folder);
 }
 
 bool mathFontsAvailable()

@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QString>
 #include <array>
+#include <thread>
 
 namespace kelvra {
 
@@ -40,6 +41,13 @@ inline constexpr int kMathFaceCount = int(MathFace::Fallback) + 1;
 // loaded is not loaded twice.
 int loadMathFonts(const QString &folder);
 
+// Registers the KaTeX_*.ttf of folder with the font database on a thread of its own (the
+// database is thread-safe; reading and parsing the files is most of a first formula's cost),
+// for a start whose first screens will show formulas. The store's next load takes those
+// registrations and only makes its raw fonts on the interface thread. Interface thread;
+// a second call while one runs does nothing.
+void preloadMathFonts(const QString &folder);
+
 // True when the faces the typesetter needs (Main, Math, the four sizes) are loaded.
 [[nodiscard]] bool mathFontsAvailable();
 
@@ -60,7 +68,9 @@ class MathFontStore {
 public:
     static MathFontStore &instance();
 
+    ~MathFontStore();
     int loadFolder(const QString &folder);
+    void preloadFolder(const QString &folder);
     [[nodiscard]] bool has(MathFace face) const;
     [[nodiscard]] bool ready();
 
@@ -73,6 +83,8 @@ private:
     MathFontStore() = default;
     bool loadFile(const QString &path);
     void ensureLoaded();
+    // Waits for a preload begun and keeps what it registered.
+    void joinPreload();
     QRawFont &metricsFont(MathFace face);
 
     struct Face {
@@ -84,6 +96,9 @@ private:
     QHash<quint64, QRawFont> m_paintFonts;
     bool m_triedDefaults = false;
     bool m_fallbackTried = false;
+    std::thread m_preload;
+    QHash<QString, int> m_preloading; // written by the preload's thread until it is joined
+    QHash<QString, int> m_registered; // font database ids by file path
 };
 
 } // namespace kelvra

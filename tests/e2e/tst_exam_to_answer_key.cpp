@@ -1,7 +1,7 @@
 // A new student takes a solo simulation on the exam screen with the keyboard alone, at a
 // phone and at a desktop width: every question answered by its letter and the arrow,
 // the hand-in reached by Tab and confirmed with Return. The exam moves on by itself to the
-// results screen on its guarded route, which shows what the server counted, reveals its
+// results screen on its guarded route (built behind the hand-in's overlay), which shows what the server counted, reveals its
 // blocks, celebrates 80 % and up and shows the day's first streak; "Gabarito comentado"
 // pushes the answer key, whose rows hold each answer as it was typed.
 
@@ -38,7 +38,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace kelvra;
@@ -224,14 +223,17 @@ private Q_SLOTS:
         }
         QVERIFY(test::waitUntil([c] { return c->phase() == SimulationExamPhase::completed; }, 15000));
 
-        // After the submitted overlay's pause the exam goes to the results on its own; their
-        // load has begun and cannot end before the loop runs again.
+        // Behind "Respostas enviadas!" the results page is built, out of sight, and loads its
+        // result; after the overlay's pause the exam goes there on its own, to that page.
+        QCOMPARE(w.router->prebuiltPages(), 1);
+        QPointer<SimulationResultsScreen> builtAhead = w.nav->findChild<SimulationResultsScreen *>();
+        QVERIFY(builtAhead && !builtAhead->isVisible());
+        QVERIFY(test::waitUntil([&] { return builtAhead->controller()->result().has_value(); }, 15000));
         room.timers.advance(1600);
         SimulationResultsScreen *results = w.top<SimulationResultsScreen>();
         QVERIFY(results);
-        QSignalSpy settled(results, &SimulationResultsScreen::loadSettled);
-        QVERIFY(test::waitUntil([&] { return settled.count() == 1; }, 15000));
-        QVERIFY(results->controller()->result().has_value());
+        QCOMPARE(results, builtAhead.data());
+        QVERIFY(results->isVisible());
         QCOMPARE(w.router->location(), QStringLiteral("/simulations/results/") + room.roomId);
         QVERIFY(qobject_cast<SafeBackGuard *>(w.router->currentPage()));
         QCOMPARE(results->body(), wide ? SimulationResultsScreen::Body::desktop : SimulationResultsScreen::Body::phone);

@@ -1,20 +1,25 @@
 // From the hand-in of a 90-question solo exam to its whole results page, on a local
 // backend on a thread of its own (as the host runs it), motion on, at 390 × 844 and
 // 1440 × 900. Each round takes a new room, answers every question and hands it in
-// through the simulation service, as the exam's hand-in does; the results page then
-// opens on the router. Printed per width, medians of the rounds:
+// through the simulation service, as the exam's hand-in does. As the exam does once the
+// reply is in, the router then builds the results page out of sight (Router::prebuild: it
+// loads its result behind "Respostas enviadas!") while the overlay's 1.5 s pause runs on
+// the event loop, and the go at the pause's end shows that page. Printed per width,
+// medians of the rounds:
 //   hand-in     the finish procedure's reply;
-//   open        the results page opened to the first frame painted with every block in
-//               place at full strength: hero, question strip with its reference bars,
-//               facts and "E agora?";
-//   reply       the result's request alone, asked again right after (what of "open" is
-//               the backend's);
-//   full page   open less reply: the reply to the whole page (budget 500 ms beyond the
-//               staged reveal's own length, which is animation, not waiting);
+//   first frame the pause's end to the first frame that shows the results page with its
+//               result (the wait the student sees after the pause; the page transition
+//               draws the snapshot it takes at the go);
+//   open        the pause's end to the first frame painted with every block in place at
+//               full strength: hero, question strip with its reference bars, facts and
+//               "E agora?";
+//   beyond      open less the staged reveal's own length (550 ms + 3 × 750 ms), which is
+//               animation, not waiting: what follows the pause besides the reveal
+//               (budget 500 ms);
+//   reply       the result's request alone, asked again right after;
 //   built       the page's body built for that result and painted once, on its own;
 // and the floor beside them: one frame of the same window painted with nothing changed.
-// The exam's 1.5 s pause on the "Respostas enviadas!" overlay before it moves on lies
-// between hand-in and open and is not counted. Exits non-zero above the budget.
+// Exits non-zero above the budget.
 //   QT_QPA_PLATFORM=offscreen taskset -c 7 bench_results_handin [rounds]
 
 #include "bench/bench_smoke.h"
@@ -24,6 +29,7 @@
 #include "core/db/hive_db.h"
 #include "core/motion/app_motion.h"
 #include "core/router/app_router.h"
+#include "core/router/default_transition.h"
 #include "core/supabase/auth_guard_provider.h"
 #include "core/supabase/auth_service.h"
 #include "core/supabase/supabase_backend.h"
@@ -56,8 +62,10 @@ using namespace kelvra;
 namespace {
 
 constexpr int kQuestions = 90;
-// Work and waiting allowed between the result's reply and the whole page, beside the reveal.
+// Work and waiting allowed between the pause's end and the whole page, beside the reveal.
 constexpr double kBudgetMs = 500;
+// The pause's end to the results page's first frame with its result.
+constexpr double kFirstFrameBudgetMs = 100;
 
 struct HandInWorld {
     HandInWorld()
@@ -164,6 +172,7 @@ struct PageWatch {
 
 struct RoundFigures {
     double handIn = 0;
+    double firstFrame = 0;
     double open = 0;
     double reply = 0;
     double built = 0;
@@ -209,25 +218,42 @@ std::optional<RoundFigures> runRound(HandInWorld &world, QSize size, QImage &fra
                               Route{.path = QStringLiteral("/simulations/results/:roomId"), .builder = [](const RouteState &s) -> QWidget * {
                                         return new SimulationResultsScreen(s.pathParameter(QStringLiteral("roomId")));
                                     }}};
-    Router router(RouterConfig{.routes = routes, .initialLocation = QStringLiteral("/simulations")});
+    // The application's page transition: the go's first frame is its snapshot of the page.
+    Router router(RouterConfig{.routes = routes, .initialLocation = QStringLiteral("/simulations"), .defaultTransition = defaultTransition()});
     Navigator nav(&router);
     nav.resize(size);
     nav.show();
     QCoreApplication::processEvents();
 
+    // The overlay's pause, with the results page built behind it as the exam builds it.
+    const QString at = QStringLiteral("/simulations/results/") + roomId;
     clock.restart();
-    router.go(QStringLiteral("/simulations/results/") + roomId);
+    router.prebuild(at);
+    while (clock.elapsed() < SimulationExamScreen::kNavigateAfter.count())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+
+    clock.restart();
+    router.go(at);
     auto *screen = qobject_cast<SimulationResultsScreen *>(router.currentPage());
     if (!screen)
         return std::nullopt;
+    // The transition draws the snapshot it took at the go: a page that had its result then
+    // shows it from the first frame, one that had not shows it once the transition is over.
+    const bool inAtGo = screen->controller()->result() && screen->bodyView();
     PageWatch watch;
+    bool painted = false;
     while (clock.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!painted && screen->controller()->result() && screen->bodyView() && (inAtGo || !nav.isTransitioning())) {
+            nav.render(&frame);
+            painted = true;
+            out.firstFrame = double(clock.nsecsElapsed()) / 1e6;
+        }
         watch.follow(screen);
         if (watch.whole()) {
             nav.render(&frame);
             break;
         }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     out.open = double(clock.nsecsElapsed()) / 1e6;
     if (!watch.whole() || !screen->controller()->result())
@@ -277,7 +303,8 @@ int main(int argc, char **argv)
     bool over = false;
     for (const QSize size : {QSize(390, 844), QSize(1440, 900)}) {
         QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-        std::vector<double> handIn, open, reply, full, built;
+        std::vector<double> handIn, firstFrame, open, reply, beyond, built;
+        const double reveal = double(SimRevealController(SimulationResultsScreen::kRevealCadence).length().count());
         for (int r = 0; r < rounds; ++r) {
             const std::optional<RoundFigures> f = runRound(world, size, frame);
             if (!f) {
@@ -285,26 +312,30 @@ int main(int argc, char **argv)
                 return 2;
             }
             handIn.push_back(f->handIn);
+            firstFrame.push_back(f->firstFrame);
             open.push_back(f->open);
             reply.push_back(f->reply);
-            full.push_back(f->open - f->reply);
+            beyond.push_back(f->open - reveal);
             built.push_back(f->built);
         }
         const double floor = emptyFrameMs(size, frame);
-        const double budget = kBudgetMs + double(SimRevealController(SimulationResultsScreen::kRevealCadence).length().count());
-        const double fullMedian = bench::percentile(full, 0.5);
+        const double beyondMedian = bench::percentile(beyond, 0.5);
         const double handInMedian = bench::percentile(handIn, 0.5);
         const double openMedian = bench::percentile(open, 0.5);
-        std::printf("%4d × %-3d  hand-in %6.1f   open %6.1f   reply %5.1f   full page %6.1f ms (worst %6.1f, budget %.0f)   built %5.1f"
-                    "   floor: empty frame %5.2f ms\n",
-                    size.width(), size.height(), handInMedian, openMedian, bench::percentile(reply, 0.5), fullMedian,
-                    bench::percentile(full, 1.0), budget, bench::percentile(built, 0.5), floor);
-        std::printf("            hand-in → full page %6.1f ms (%6.1f with the overlay's pause)\n", handInMedian + openMedian,
-                    handInMedian + double(SimulationExamScreen::kNavigateAfter.count()) + openMedian);
-        const QByteArray name = "results.hand_in_full_page." + QByteArray::number(size.width()) + 'x' +
-            QByteArray::number(size.height());
-        bench::figure(name.constData(), fullMedian, budget, floor);
-        over = over || fullMedian > budget;
+        const double firstMedian = bench::percentile(firstFrame, 0.5);
+        std::printf("%4d × %-3d  hand-in %6.1f   pause's end → first frame %6.1f (worst %6.1f, budget %.0f)   open %6.1f"
+                    "   beyond the reveal %6.1f ms (worst %6.1f, budget %.0f)   reply %5.1f   built %5.1f   floor: empty frame %5.2f ms\n",
+                    size.width(), size.height(), handInMedian, firstMedian, bench::percentile(firstFrame, 1.0), kFirstFrameBudgetMs,
+                    openMedian, beyondMedian, bench::percentile(beyond, 1.0), kBudgetMs, bench::percentile(reply, 0.5),
+                    bench::percentile(built, 0.5), floor);
+        std::printf("            hand-in → full page %6.1f ms with the overlay's pause (reveal %.0f ms of it)\n",
+                    handInMedian + double(SimulationExamScreen::kNavigateAfter.count()) + openMedian, reveal);
+        const QByteArray wh = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+        const QByteArray fullName = "results.hand_in_full_page." + wh;
+        const QByteArray firstName = "results.after_pause_first_frame." + wh;
+        bench::figure(fullName.constData(), beyondMedian + reveal, kBudgetMs + reveal, floor);
+        bench::figure(firstName.constData(), firstMedian, kFirstFrameBudgetMs, floor);
+        over = over || beyondMedian > kBudgetMs || firstMedian > kFirstFrameBudgetMs;
     }
     return over && !bench::smokeRun() ? 1 : 0; // a smoke run asserts no figure
 }

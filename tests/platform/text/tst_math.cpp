@@ -112,7 +112,11 @@ private Q_SLOTS:
 
 void TestMath::initTestCase()
 {
-    loadMathFonts(kelvra::test::buildDataPath(u"fonts"));
+    // As the application does: the faces registered on a thread first, the store's load
+    // taking those registrations (every case below draws with them).
+    preloadMathFonts(kelvra::test::buildDataPath(u"fonts"));
+    preloadMathFonts(kelvra::test::buildDataPath(u"fonts")); // once running, a second does nothing
+    QVERIFY(loadMathFonts(kelvra::test::buildDataPath(u"fonts")) >= 18);
     QVERIFY(mathFontsAvailable());
 }
 

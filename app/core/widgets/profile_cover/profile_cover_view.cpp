@@ -163,6 +163,14 @@ void ProfileCoverView::paintLayers(QPainter &painter, QSizeF size, qreal dpr)
     painter.drawImage(QPointF(0, 0), shade(pixels, dpr));
 }
 
+void ProfileCoverView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // About 1.2 MB each at a desktop width: a hidden tab keeps neither.
+    m_background = QImage();
+    m_shade = QImage();
+}
+
 void ProfileCoverView::paintEvent(QPaintEvent *)
 {
     ++m_paints;

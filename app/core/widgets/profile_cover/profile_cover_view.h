@@ -3,6 +3,7 @@
 // cover's drawing, and a shade at the bottom for the text laid over it, clipped to the box and
 // then to the corner radii. The drawing plays a 1,100 ms intro once per view (complete at
 // once under reduced motion), again when the cover key changes, never for other changes.
+// Its two full-size pictures go while it is hidden (a tab not shown) and are drawn again.
 
 #include "core/widgets/profile_cover/profile_covers.h"
 #include "platform/ui/animation.h"
@@ -47,6 +48,8 @@ public:
     // Plays the intro again from the start (the developer panel's replay); complete under reduced motion.
     void replayIntro();
     [[nodiscard]] int paintCount() const { return m_paints; }
+    // The background and shade drawn for the current size, kept while the cover is shown.
+    [[nodiscard]] bool holdsPictures() const { return !m_background.isNull() || !m_shade.isNull(); }
 
     // The share of the accent in the background: 0.34 for light accents (L > 0.35), 0.44 for
     // middle ones (L > 0.18), 0.58 for dark ones; L the sRGB relative luminance.
@@ -58,6 +61,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void followCorners();

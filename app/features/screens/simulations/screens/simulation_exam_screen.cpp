@@ -324,6 +324,13 @@ void SimulationExamScreen::schedulePostSubmitNavigation()
         return;
     m_navScheduled = true;
     m_celebrationHold = CelebrationHold::instance().hold();
+    // The next page is built (and starts loading) now, behind "Respostas enviadas!": when the
+    // pause ends the results open with their result at hand.
+    if (Router *router = Router::of(this)) {
+        const bool ready = (m_submitResult && m_submitResult->resultsReady())
+                        || (m_controller && m_controller->phase() == SimulationExamPhase::completed);
+        router->prebuild(ExamScreenRules::navigationTarget(m_roomId, ready, router->location(), m_navAttempts + 1));
+    }
     m_navOnce = m_timers.singleShot(kNavigateAfter, [this] { navigateAfterSubmit(); });
     m_navRepeat = m_timers.repeating(kNavigateRetry, [this] {
         if (!isOpen()) {

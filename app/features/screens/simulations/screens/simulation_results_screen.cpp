@@ -105,8 +105,20 @@ void SimulationResultsScreen::onFirstResult()
 {
     if (!m_celebrationHold.active())
         m_celebrationHold = CelebrationHold::instance().hold();
+    if (!isVisible()) {
+        m_revealWhenShown = true;
+        return;
+    }
     m_revealStartedMs = Clock::nowMs();
+    Q_EMIT revealStarted();
     fireAndForget(revealAndCelebrate(), "results reveal");
+}
+
+void SimulationResultsScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_revealWhenShown, false))
+        onFirstResult();
 }
 
 QCoro::Task<> SimulationResultsScreen::revealAndCelebrate()
@@ -130,6 +142,11 @@ QCoro::Task<> SimulationResultsScreen::revealAndCelebrate()
 QCoro::Task<> SimulationResultsScreen::showStreakLater(StreakResult streak)
 {
     QPointer<SimulationResultsScreen> self(this);
+    // A page built ahead waits to be shown: its reveal starts then.
+    if (m_revealWhenShown)
+        (void)co_await waitForSignal(this, &SimulationResultsScreen::revealStarted);
+    if (!self)
+        co_return;
     // Counted from the reveal's start: the streak's own request took part of it.
     const auto since = std::chrono::milliseconds(Clock::nowMs() - m_revealStartedMs);
     const auto wait = std::max(AppMotion::duration(kStreakSheetDelay) - since, std::chrono::milliseconds(0));

@@ -66,9 +66,12 @@ public:
 Q_SIGNALS:
     // A load has ended (whatever its outcome); its delayed steps are armed from here.
     void loadSettled();
+    // The staged reveal has begun (the page shown with its first result).
+    void revealStarted();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -101,6 +104,9 @@ private:
     QString m_message;
     bool m_redirected = false;
     qint64 m_revealStartedMs = 0; // on the app's clock
+    // The first result came while the page was built ahead, out of sight (the exam builds it
+    // during its "Respostas enviadas!" pause): the reveal starts when it is shown.
+    bool m_revealWhenShown = false;
     // The level-up and other window-wide celebrations wait until the reveal is over.
     CelebrationHold::Token m_celebrationHold = CelebrationHold::instance().hold();
 };

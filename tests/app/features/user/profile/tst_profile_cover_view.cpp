@@ -1,7 +1,8 @@
 // The cover view on the animation driver's manual clock: the intro's 1,100 ms, reduced
 // motion, a new key mid-intro, an accent change without replay, the repaints an intro costs,
-// the background's mix strength at its boundaries, and the rounded corners' clip. With
-// KELVRA_SNAPSHOT_DIR set, a phone and a wide cover are saved as PNG.
+// the background's mix strength at its boundaries, the rounded corners' clip, and the
+// pictures a hidden cover lets go. With KELVRA_SNAPSHOT_DIR set, a phone and a wide cover
+// are saved as PNG.
 
 #include "core/motion/app_motion.h"
 #include "core/theme/app_theme.h"
@@ -195,6 +196,27 @@ private Q_SLOTS:
             QCOMPARE(image.pixelColor(1, 111), QColor(0, 255, 0));
             QVERIFY(image.pixelColor(187, 111) != QColor(0, 255, 0));
         }
+    }
+
+    // A hidden cover (its tab not shown) holds no picture of its own; shown again it draws
+    // the same pixels as before.
+    void aHiddenCoverLetsItsPicturesGo()
+    {
+        const ScopedAppReducedMotion motion(true);
+        QWidget host;
+        host.resize(1200, 200);
+        auto *view = new ProfileCoverView(coverSettings(QStringLiteral("lua")), &host);
+        view->setGeometry(0, 0, 1200, 112);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QImage before = view->grab().toImage();
+        QVERIFY(view->holdsPictures());
+        host.hide();
+        QVERIFY(!view->holdsPictures());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(view->grab().toImage(), before);
+        QVERIFY(view->holdsPictures());
     }
 
     void galleryShowsEveryCover()

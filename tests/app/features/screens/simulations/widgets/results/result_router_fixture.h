@@ -32,8 +32,9 @@ inline ResultNextStepsHooks realNextStepsHooks()
 
 class ResultRouterFixture {
 public:
-    // Without a next-steps result the results path builds the screen.
-    explicit ResultRouterFixture(std::optional<SimulationResultModel> nextStepsOnly = std::nullopt)
+    // Without a next-steps result the results path builds the screen; a transition moves
+    // the pages as the application's router does.
+    explicit ResultRouterFixture(std::optional<SimulationResultModel> nextStepsOnly = std::nullopt, PageTransitionPtr transition = {})
     {
         const auto label = [](const RouteState &s) -> QWidget * { return new QLabel(s.uri.path()); };
         std::vector<Route> routes{
@@ -55,7 +56,7 @@ public:
                       col->addStretch(1);
                       return page;
                   }}};
-        router = std::make_unique<Router>(RouterConfig{.routes = routes, .initialLocation = QString()});
+        router = std::make_unique<Router>(RouterConfig{.routes = routes, .initialLocation = QString(), .defaultTransition = std::move(transition)});
         QObject::connect(router.get(), &Router::locationChanged, router.get(), [this](const QString &l) { reached << l; });
         nav = std::make_unique<Navigator>(router.get());
     }

@@ -7,9 +7,11 @@
 // reply is kept under the time-out view.
 
 #include "core/motion/app_motion.h"
+#include "core/router/default_transition.h"
 #include "core/widgets/custom_dialog_button.h"
 #include "core/widgets/streak_sheet.h"
 #include "features/screens/simulations/widgets/results/result_hero.h"
+#include "features/screens/simulations/widgets/results/result_question_strip.h"
 #include "features/screens/simulations/widgets/results/result_share_card.h"
 #include "features/screens/simulations/widgets/results/result_share_sheet.h"
 #include "features/screens/simulations/widgets/shared/sim_count_up.h"
@@ -22,6 +24,7 @@
 #include "platform/async/clock.h"
 #include "platform/system/save_file_dialog.h"
 #include "platform/ui/confetti_emitter.h"
+#include "platform/ui/tokens.h"
 #include "result_router_fixture.h"
 #include "result_test_support.h"
 #include "support/backend_controls.h"
@@ -124,6 +127,59 @@ private Q_SLOTS:
         test::saveSnapshot(f.nav.get(), QStringLiteral("results-solo-%1").arg(width));
         f.nav->resize(Body(body) == Body::phone ? 980 : 979, 844);
         QVERIFY(test::waitUntil([&] { return screen->body() == (Body(body) == Body::phone ? Body::desktop : Body::phone); }));
+    }
+
+    // Built ahead out of sight (the exam does it during its "Respostas enviadas!" pause), the
+    // page loads its result but keeps its reveal for when it is shown; the go then shows that
+    // same page, its reveal runs, and the question strip's reference bars are in, each at the
+    // full width of its tile, at phone and desktop widths.
+    void builtAheadRevealsWhenShown_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {420, 1024, 1280, 1440})
+            QTest::newRow(QByteArray::number(width).constData()) << width;
+    }
+    void builtAheadRevealsWhenShown()
+    {
+        QFETCH(int, width);
+        const QString room =
+            test::playRun(m_session, Json::array({test::runAttempt(m_ana, "rrw--"), test::runAttempt(m_bia, "rrrrr")}), 1);
+        // The application's page transition, from a page shown below.
+        test::ResultRouterFixture f(std::nullopt, defaultTransition());
+        QVERIFY(f.show({width, 844}));
+        f.router->go(QStringLiteral("/simulations"));
+        QCoreApplication::processEvents();
+        const QString at = QStringLiteral("/simulations/results/") + room;
+        f.router->prebuild(at);
+        QCOMPARE(f.router->prebuiltPages(), 1);
+        auto *screen = f.nav->findChild<SimulationResultsScreen *>();
+        QVERIFY(screen && !screen->isVisible());
+        QVERIFY(test::waitUntil([&] { return screen->controller()->result().has_value(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->reveal()->step(), 0);
+        f.router->go(at);
+        QCOMPARE(f.find<SimulationResultsScreen>(), screen);
+        QVERIFY(test::waitUntil([&] { return screen->reveal()->step() == SimRevealController::kLastStep; }));
+        auto *strip = screen->findChild<ResultQuestionStrip *>();
+        QVERIFY(strip && strip->isVisible());
+        QVERIFY(test::waitUntil([&] { return !strip->reference().room.isEmpty(); }));
+        QCOMPARE(strip->tiles().size(), 5);
+        // Each bar as the strip draws: the room's fill (every question was right for one of
+        // the two) in the accent at the bottom of its track.
+        const QImage shot = strip->grab().toImage();
+        const QColor accent = ui::color::Accent.color();
+        for (ResultStripTile *tile : strip->tiles()) {
+            ResultBarPainter *bar = tile->bar();
+            QVERIFY(tile->isVisible() && bar->isVisible());
+            QVERIFY(bar->height() > 0);
+            QCOMPARE(bar->width(), tile->width());
+            QVERIFY(bar->roomPct().value_or(0) > 0);
+            const QPoint bottom = bar->mapTo(strip, QPoint(bar->width() / 2, bar->height() - 2)) * shot.devicePixelRatio();
+            const QColor seen = shot.pixelColor(bottom);
+            QVERIFY2(std::abs(seen.red() - accent.red()) + std::abs(seen.green() - accent.green()) + std::abs(seen.blue() - accent.blue()) < 24,
+                     qPrintable(QStringLiteral("question %1: %2").arg(tile->number()).arg(seen.name())));
+        }
+        test::saveSnapshot(f.nav.get(), QStringLiteral("results-built-ahead-%1").arg(width));
     }
 
     // The first load activates the streak and starts the reminder and the two checks;
