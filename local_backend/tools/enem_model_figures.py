@@ -13,7 +13,7 @@ from svg_kit import BLUE, INK, RUST
 from svg_kit import Svg as Canvas
 
 GRID, ACCENT, SECOND = "#e6e6e6", BLUE, RUST
-Svg = functools.partial(Canvas, path_width=1.5)
+Svg = functools.partial(Canvas, widths={"path": 1.5})
 
 
 def axes(svg, left, top, right, bottom, vmax, step, unit):

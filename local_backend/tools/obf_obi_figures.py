@@ -20,7 +20,7 @@ class Svg(Canvas):
     """The kit's canvas with this script's defaults, and the circuit parts its figures use."""
 
     def __init__(self, width, height):
-        super().__init__(width, height, suffix=".svg", text_size=14, dot_r=3.5, polygon_width=2,
+        super().__init__(width, height, suffix=".svg", text_size=14, dot_r=3.5, widths={"polygon": 2, "ellipse": 1.5},
                          arrow_head=10, arrow_edge=1, radius_spec="", accent=ACCENT)
 
     # Circuit parts between two points on one horizontal or vertical wire.

@@ -16,7 +16,7 @@ from svg_kit import Svg as Canvas
 GRID, ACCENT, SECOND, THIRD = "#e3e3e3", BLUE, RUST, GREEN
 PALE = "#eef3f9"
 num = functools.partial(fmt, minus="−", whole=False)
-Svg = functools.partial(Canvas, linecap="round", round_joins=True, points_first=True)
+Svg = functools.partial(Canvas, linecap="round", round_joins=("polyline",), points_first=True)
 
 
 class Plot:

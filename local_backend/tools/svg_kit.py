@@ -30,24 +30,35 @@ def fmt(v, minus="-", whole=True):
 class Svg:
     """A canvas with a white background, saved as one SVG file into `out`.
 
-    Per-script defaults: text_size, dot_r, path_width, polygon_width, ellipse_width,
-    arrow_head and arrow_edge (the head's outline width); linecap adds stroke-linecap
-    to lines, round_joins adds stroke-linejoin to polylines, points_first puts a
-    polygon's points before its paint, radius_spec formats circle and ellipse radii,
-    accent is the default polyline stroke and suffix is appended to saved names."""
+    Per-script defaults: text_size, dot_r, widths (default stroke widths by shape:
+    circle, ellipse, path, polygon), arrow_head and arrow_edge (the head's outline
+    width); linecap adds stroke-linecap to lines, round_joins names the shapes
+    ("polyline", "polygon") that get stroke-linejoin, points_first puts a polygon's
+    points before its paint, radius_spec formats circle and ellipse radii, accent is
+    the default polyline stroke, plain_background writes the background without a
+    position, and suffix is appended to saved names."""
 
-    def __init__(self, width, height, *, out=OUT, suffix="", text_size=13, dot_r=4,
-                 path_width=2, polygon_width=1.5, ellipse_width=2, arrow_head=9, arrow_edge=None,
-                 linecap=None, round_joins=False, points_first=False, radius_spec=".1f", accent=BLUE):
+    WIDTHS = {"circle": 2, "ellipse": 2, "path": 2, "polygon": 1.5}
+
+    def __init__(self, width, height, *, out=OUT, suffix="", text_size=13, dot_r=4, widths=None,
+                 arrow_head=9, arrow_edge=None, linecap=None, round_joins=(), points_first=False,
+                 radius_spec=".1f", accent=BLUE, plain_background=False):
         self.width, self.height, self.parts = width, height, []
         self.out, self.suffix = out, suffix
         self.text_size, self.dot_r = text_size, dot_r
-        self.path_width, self.polygon_width, self.ellipse_width = path_width, polygon_width, ellipse_width
+        self.widths = {**self.WIDTHS, **(widths or {})}
         self.arrow_head, self.arrow_edge = arrow_head, arrow_edge
         self.linecap = f' stroke-linecap="{linecap}"' if linecap else ""
-        self.joins = ' stroke-linejoin="round"' if round_joins else ""
+        self.joins = {tag: ' stroke-linejoin="round"' if tag in round_joins else "" for tag in ("polyline", "polygon")}
         self.points_first, self.radius_spec, self.accent = points_first, radius_spec, accent
-        self.rect(0, 0, width, height, "#ffffff")
+        if plain_background:
+            self.add(f'<rect width="{width}" height="{height}" fill="#ffffff"/>')
+        else:
+            self.rect(0, 0, width, height, "#ffffff")
+
+    def add(self, element):
+        """A ready-made element, for what the other methods do not draw."""
+        self.parts.append(element)
 
     def line(self, x1, y1, x2, y2, stroke=INK, width=2, dash=None):
         extra = f' stroke-dasharray="{dash}"' if dash else ""
@@ -67,13 +78,14 @@ class Svg:
         extra += f' rx="{rx}"' if rx else ""
         self.parts.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{w:.1f}" height="{h:.1f}" fill="{fill}"{extra}/>')
 
-    def circle(self, cx, cy, r, fill="none", stroke=INK, width=2, dash=None):
+    def circle(self, cx, cy, r, fill="none", stroke=INK, width=None, dash=None):
+        width = self.widths["circle"] if width is None else width
         extra = f' stroke-dasharray="{dash}"' if dash else ""
         self.parts.append(f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="{r:{self.radius_spec}}" fill="{fill}" stroke="{stroke}" '
                           f'stroke-width="{width}"{extra}/>')
 
     def ellipse(self, cx, cy, rx, ry, fill="none", stroke=INK, width=None, dash=None):
-        width = self.ellipse_width if width is None else width
+        width = self.widths["ellipse"] if width is None else width
         extra = f' stroke-dasharray="{dash}"' if dash else ""
         spec = self.radius_spec
         self.parts.append(f'<ellipse cx="{cx:.1f}" cy="{cy:.1f}" rx="{rx:{spec}}" ry="{ry:{spec}}" fill="{fill}" '
@@ -94,17 +106,17 @@ class Svg:
         stroke = self.accent if stroke is None else stroke
         pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
         extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<polyline fill="{fill}" stroke="{stroke}" stroke-width="{width}"{self.joins} '
+        self.parts.append(f'<polyline fill="{fill}" stroke="{stroke}" stroke-width="{width}"{self.joins["polyline"]} '
                           f'points="{pts}"{extra}/>')
 
     def polygon(self, points, fill, stroke=INK, width=None):
-        width = self.polygon_width if width is None else width
+        width = self.widths["polygon"] if width is None else width
         pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
-        paint = f'fill="{fill}" stroke="{stroke}" stroke-width="{width}"'
+        paint = f'fill="{fill}" stroke="{stroke}" stroke-width="{width}"{self.joins["polygon"]}'
         self.parts.append(f'<polygon points="{pts}" {paint}/>' if self.points_first else f'<polygon {paint} points="{pts}"/>')
 
     def path(self, d, fill="none", stroke=INK, width=None, dash=None):
-        width = self.path_width if width is None else width
+        width = self.widths["path"] if width is None else width
         extra = f' stroke-dasharray="{dash}"' if dash else ""
         self.parts.append(f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
 
