@@ -24,7 +24,7 @@ def fmt(v, minus="-", whole=True):
         s = str(int(round(v)))
     else:
         s = f"{v:g}".replace(".", ",")
-    return s.replace("-", minus) if minus != "-" else s
+    return s.replace("-", minus)
 
 
 class Svg:
