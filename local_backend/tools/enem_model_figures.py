@@ -6,47 +6,14 @@ repository; run this again after changing an item's data:
     python3 local_backend/tools/enem_model_figures.py
 """
 
+import functools
 import math
-import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seed", "figures")
-INK, GRID, ACCENT, SECOND = "#1a1a1a", "#e6e6e6", "#2f6fb0", "#c0562f"
-FONT = 'font-family="DejaVu Sans, Arial, sans-serif"'
+from svg_kit import BLUE, INK, RUST
+from svg_kit import Svg as Canvas
 
-
-class Svg:
-    def __init__(self, width, height):
-        self.width, self.height, self.parts = width, height, []
-        self.rect(0, 0, width, height, "#ffffff")
-
-    def line(self, x1, y1, x2, y2, stroke=INK, width=2, dash=None):
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
-
-    def rect(self, x, y, w, h, fill, stroke=None):
-        extra = f' stroke="{stroke}" stroke-width="1.5"' if stroke else ""
-        self.parts.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{w:.1f}" height="{h:.1f}" fill="{fill}"{extra}/>')
-
-    def text(self, x, y, value, size=13, anchor="middle", fill=INK, weight=None):
-        extra = f' font-weight="{weight}"' if weight else ""
-        self.parts.append(f'<text x="{x:.1f}" y="{y:.1f}" font-size="{size}" text-anchor="{anchor}" fill="{fill}"{extra}>{value}</text>')
-
-    def polyline(self, points, stroke, width=2.5):
-        pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
-        self.parts.append(f'<polyline fill="none" stroke="{stroke}" stroke-width="{width}" points="{pts}"/>')
-
-    def dot(self, x, y, fill, r=4):
-        self.parts.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="{fill}"/>')
-
-    def path(self, d, fill, stroke=INK):
-        self.parts.append(f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="1.5"/>')
-
-    def save(self, name):
-        body = "\n".join(self.parts)
-        svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" height="{self.height}" '
-               f'viewBox="0 0 {self.width} {self.height}" {FONT}>\n{body}\n</svg>\n')
-        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
-            f.write(svg)
+GRID, ACCENT, SECOND = "#e6e6e6", BLUE, RUST
+Svg = functools.partial(Canvas, widths={"path": 1.5})
 
 
 def axes(svg, left, top, right, bottom, vmax, step, unit):

@@ -8,81 +8,20 @@ are kept in the repository; run this again after changing an item's data:
 """
 
 import math
-import os
 import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seed", "figures")
-INK, GRID, ACCENT, SECOND, WATER, OIL = "#1a1a1a", "#dddddd", "#8b45a3", "#2f6fb0", "#cfe3f5", "#f3dd8a"
-FONT = 'font-family="DejaVu Sans, Arial, sans-serif"'
+from svg_kit import BLUE, INK, PURPLE, fmt
+from svg_kit import Svg as Canvas
+
+GRID, ACCENT, SECOND, WATER, OIL = "#dddddd", PURPLE, BLUE, "#cfe3f5", "#f3dd8a"
 
 
-def fmt(v):
-    """A number as the statements write it: decimal comma, no trailing zeros."""
-    if abs(v - round(v)) < 1e-9:
-        return str(int(round(v)))
-    return f"{v:g}".replace(".", ",")
+class Svg(Canvas):
+    """The kit's canvas with this script's defaults, and the circuit parts its figures use."""
 
-
-class Svg:
     def __init__(self, width, height):
-        self.width, self.height, self.parts = width, height, []
-        self.rect(0, 0, width, height, "#ffffff")
-
-    def line(self, x1, y1, x2, y2, stroke=INK, width=2, dash=None):
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
-
-    def rect(self, x, y, w, h, fill, stroke=None, width=1.5):
-        extra = f' stroke="{stroke}" stroke-width="{width}"' if stroke else ""
-        self.parts.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{w:.1f}" height="{h:.1f}" fill="{fill}"{extra}/>')
-
-    def text(self, x, y, value, size=14, anchor="middle", fill=INK, weight=None, italic=False):
-        extra = f' font-weight="{weight}"' if weight else ""
-        extra += ' font-style="italic"' if italic else ""
-        self.parts.append(f'<text x="{x:.1f}" y="{y:.1f}" font-size="{size}" text-anchor="{anchor}" fill="{fill}"{extra}>{value}</text>')
-
-    def polyline(self, points, stroke=ACCENT, width=2.5, fill="none", dash=None):
-        pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<polyline fill="{fill}" stroke="{stroke}" stroke-width="{width}" points="{pts}"{extra}/>')
-
-    def polygon(self, points, fill, stroke=INK, width=2):
-        pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
-        self.parts.append(f'<polygon fill="{fill}" stroke="{stroke}" stroke-width="{width}" points="{pts}"/>')
-
-    def path(self, d, stroke=INK, width=2, fill="none", dash=None):
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
-
-    def circle(self, x, y, r, fill="none", stroke=INK, width=2):
-        self.parts.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"/>')
-
-    def dot(self, x, y, fill=INK, r=3.5):
-        self.parts.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="{fill}"/>')
-
-    def ellipse(self, x, y, rx, ry, stroke=INK, width=1.5, dash=None, fill="none"):
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="{rx}" ry="{ry}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
-
-    def arrow(self, x1, y1, x2, y2, stroke=INK, width=2, head=10):
-        self.line(x1, y1, x2, y2, stroke, width)
-        a = math.atan2(y2 - y1, x2 - x1)
-        p1 = (x2 - head * math.cos(a - 0.4), y2 - head * math.sin(a - 0.4))
-        p2 = (x2 - head * math.cos(a + 0.4), y2 - head * math.sin(a + 0.4))
-        self.polygon([(x2, y2), p1, p2], stroke, stroke, 1)
-
-    def dimension(self, x1, y1, x2, y2, label, offset=(0, -8), size=14, anchor="middle"):
-        """A measure: a line with heads at both ends and its value beside it."""
-        self.arrow((x1 + x2) / 2, (y1 + y2) / 2, x1, y1, INK, 1.2, 8)
-        self.arrow((x1 + x2) / 2, (y1 + y2) / 2, x2, y2, INK, 1.2, 8)
-        self.text((x1 + x2) / 2 + offset[0], (y1 + y2) / 2 + offset[1], label, size, anchor)
-
-    def arc(self, cx, cy, r, a1, a2, stroke=INK, width=1.5):
-        """An arc of radius r from angle a1 to a2 (degrees, counterclockwise on the page)."""
-        x1, y1 = cx + r * math.cos(math.radians(a1)), cy - r * math.sin(math.radians(a1))
-        x2, y2 = cx + r * math.cos(math.radians(a2)), cy - r * math.sin(math.radians(a2))
-        large = 1 if abs(a2 - a1) > 180 else 0
-        self.path(f"M {x1:.1f} {y1:.1f} A {r} {r} 0 {large} 0 {x2:.1f} {y2:.1f}", stroke, width)
+        super().__init__(width, height, suffix=".svg", text_size=14, dot_r=3.5, widths={"polygon": 2, "ellipse": 1.5},
+                         arrow_head=10, arrow_edge=1, radius_spec="", accent=ACCENT)
 
     # Circuit parts between two points on one horizontal or vertical wire.
     def resistor(self, x1, y1, x2, y2, label, label_side=1, zig=6):
@@ -148,13 +87,6 @@ class Svg:
     def meter(self, x, y, letter, r=13):
         self.circle(x, y, r, "#ffffff")
         self.text(x, y + 5, letter, 15, weight="bold")
-
-    def save(self, name):
-        body = "\n".join(self.parts)
-        svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" height="{self.height}" '
-               f'viewBox="0 0 {self.width} {self.height}" {FONT}>\n{body}\n</svg>\n')
-        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
-            f.write(svg)
 
 
 class Graph:
@@ -570,7 +502,7 @@ def obf_pendulo_conico_37_graus(name):
     a = math.radians(37)
     bx, by = px + L * math.sin(a), py + L * math.cos(a)
     r = L * math.sin(a)
-    s.ellipse(px, by, r, 28, "#777777", 1.5, "6 4")
+    s.ellipse(px, by, r, 28, stroke="#777777", width=1.5, dash="6 4")
     s.line(px, py, px, by + 40, "#777777", 1.2, "5 4")
     s.line(px, py, bx, by, INK, 2)
     s.circle(bx, by, 11, "#e7d9ef")
@@ -1081,7 +1013,7 @@ def obi_rede_de_cabos_entre_seis_predios(name):
     draw = dict(edges)
     del draw[("B", "F")]
     weighted_graph(s, pos, draw)
-    s.path("M 190 60 Q 330 -30 460 150", INK, 2)
+    s.path("M 190 60 Q 330 -30 460 150", stroke=INK, width=2)
     s.circle(360, 30, 11, "#ffffff", "#ffffff", 1)
     s.text(360, 35, "9", 14, fill=SECOND, weight="bold")
     for n in ("B", "F"):
@@ -1152,7 +1084,7 @@ def obi_rede_de_amizades_de_oito_pessoas(name):
 
 
 def thin_lens(s, x, ax, half=90):
-    s.ellipse(x, ax, 9, half, ACCENT, 2.5, fill="#f1e8f5")
+    s.ellipse(x, ax, 9, half, "#f1e8f5", ACCENT, 2.5)
 
 
 @figure

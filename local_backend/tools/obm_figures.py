@@ -7,54 +7,34 @@ shows are the statement's own. Run from the repository root:
 It rewrites only the files it draws (all named obm-*.svg)."""
 
 import math
-import os
 
-INK = "#1a1a1a"
-ACCENT = "#8b45a3"
+from svg_kit import INK, PURPLE
+from svg_kit import Svg as Canvas
+
+ACCENT = PURPLE
 FILL = "#efe4f4"
 SHADE = "#d9c3e6"
 BLUE = "#297fc9"
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seed", "figures")
 
 
-class Svg:
+class Svg(Canvas):
+    """The kit's canvas with this script's defaults, and the marks of plane geometry."""
+
     def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.parts = []
-
-    def add(self, s):
-        self.parts.append(s)
-
-    def line(self, a, b, width=2, color=INK, dash=None):
-        d = f' stroke-dasharray="{dash}"' if dash else ""
-        self.add(f'<line x1="{a[0]:.1f}" y1="{a[1]:.1f}" x2="{b[0]:.1f}" y2="{b[1]:.1f}" stroke="{color}" stroke-width="{width}"{d}/>')
+        super().__init__(w, h, text_size=16, dot_r=3.2, widths={"circle": 1.8, "path": 1.8},
+                         round_joins=("polyline", "polygon"), plain_background=True)
 
     def poly(self, pts, fill=FILL, stroke=ACCENT, width=2.5, close=True):
-        p = " ".join(f"{x:.1f},{y:.1f}" for x, y in pts)
-        tag = "polygon" if close else "polyline"
-        self.add(f'<{tag} fill="{fill}" stroke="{stroke}" stroke-width="{width}" stroke-linejoin="round" points="{p}"/>')
-
-    def circle(self, c, r, fill="none", stroke=INK, width=1.8, dash=None):
-        d = f' stroke-dasharray="{dash}"' if dash else ""
-        self.add(f'<circle cx="{c[0]:.1f}" cy="{c[1]:.1f}" r="{r:.1f}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"{d}/>')
-
-    def dot(self, c, r=3.2, color=INK):
-        self.add(f'<circle cx="{c[0]:.1f}" cy="{c[1]:.1f}" r="{r}" fill="{color}"/>')
-
-    def text(self, c, s, size=16, anchor="middle", italic=False, color=INK, bold=False):
-        st = ' font-style="italic"' if italic else ""
-        b = ' font-weight="bold"' if bold else ""
-        self.add(f'<text x="{c[0]:.1f}" y="{c[1]:.1f}" font-size="{size}" text-anchor="{anchor}" fill="{color}"{st}{b}>{s}</text>')
-
-    def path(self, d, fill="none", stroke=INK, width=1.8, dash=None):
-        ds = f' stroke-dasharray="{dash}"' if dash else ""
-        self.add(f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"{ds}/>')
+        if close:
+            self.polygon(pts, fill, stroke, width)
+        else:
+            self.polyline(pts, stroke, width, fill=fill)
 
     def label(self, p, s, away, dist=16, size=16):
         """A point's name, set `dist` pixels from p, away from the point `away`."""
         dx, dy = p[0] - away[0], p[1] - away[1]
         n = math.hypot(dx, dy) or 1
-        self.text((p[0] + dx / n * dist, p[1] + dy / n * dist + size * 0.35), s, size=size, italic=True)
+        self.text(p[0] + dx / n * dist, p[1] + dy / n * dist + size * 0.35, s, size=size, italic=True)
 
     def right_angle(self, v, a, b, s=11):
         ua = unit(v, a)
@@ -83,15 +63,11 @@ class Svg:
         for i in range(n):
             off = (i - (n - 1) / 2) * 5
             c = (m[0] + u[0] * off, m[1] + u[1] * off)
-            self.line((c[0] - perp[0] * s, c[1] - perp[1] * s), (c[0] + perp[0] * s, c[1] + perp[1] * s), width=1.5)
+            self.line(c[0] - perp[0] * s, c[1] - perp[1] * s, c[0] + perp[0] * s, c[1] + perp[1] * s, width=1.5)
 
     def save(self, name):
         assert name.startswith("obm-") and name.endswith(".svg")
-        body = "\n".join(self.parts)
-        svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" height="{self.h}" viewBox="0 0 {self.w} {self.h}" '
-               f'font-family="DejaVu Sans, Arial, sans-serif">\n<rect width="{self.w}" height="{self.h}" fill="#ffffff"/>\n{body}\n</svg>\n')
-        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
-            f.write(svg)
+        super().save(name)
 
 
 def unit(a, b):
@@ -142,17 +118,17 @@ def _():
     s = Svg(360, 310)
     g = grid_map(40, 270, 48)
     for x in range(7):
-        s.line(g(x, 0), g(x, 5), width=1, color="#9a9a9a")
+        s.line(*g(x, 0), *g(x, 5), stroke="#9a9a9a", width=1)
     for y in range(6):
-        s.line(g(0, y), g(6, y), width=1, color="#9a9a9a")
+        s.line(*g(0, y), *g(6, y), stroke="#9a9a9a", width=1)
     pts = [g(1, 0), g(6, 2), g(4, 5), g(0, 3)]
     s.poly(pts, fill=SHADE)
     for p in pts:
-        s.dot(p)
-    s.line((40, 292), (88, 292), width=1.5)
-    s.line((40, 287), (40, 297), width=1.5)
-    s.line((88, 287), (88, 297), width=1.5)
-    s.text((64, 306), "1 cm", size=13)
+        s.dot(*p)
+    s.line(40, 292, 88, 292, width=1.5)
+    s.line(40, 287, 40, 297, width=1.5)
+    s.line(88, 287, 88, 297, width=1.5)
+    s.text(64, 306, "1 cm", size=13)
     return s
 
 
@@ -161,8 +137,8 @@ def _():
     s = Svg(380, 220)
     g = grid_map(50, 180, 70)
     def stick(a, b):
-        s.line(a, b, width=6, color="#c8893a")
-        s.dot(a, r=3.4, color="#b0302a")
+        s.line(*a, *b, stroke="#c8893a", width=6)
+        s.dot(*a, fill="#b0302a", r=3.4)
     for y in range(3):
         for x in range(4):
             a, b = g(x, y), g(x + 1, y)
@@ -171,7 +147,7 @@ def _():
         for y in range(2):
             a, b = g(x, y), g(x, y + 1)
             stick((a[0], a[1] - 5), (b[0], b[1] + 5))
-    s.text((190, 212), "2 por 4 quadradinhos: 22 palitos", size=14)
+    s.text(190, 212, "2 por 4 quadradinhos: 22 palitos", size=14)
     return s
 
 
@@ -181,7 +157,7 @@ def _():
     A, B, C = (170, 40), (40, 265), (300, 265)
     s.poly([A, B, C], fill="none", stroke=ACCENT, width=2.5)
     for p in [A, B, C, mid(A, B), mid(B, C), mid(C, A)]:
-        s.circle(p, 22, fill="#ffffff", stroke=INK, width=2)
+        s.circle(*p, 22, fill="#ffffff", stroke=INK, width=2)
     return s
 
 
@@ -190,12 +166,12 @@ def _():
     s = Svg(380, 270)
     x0, y0, w1, w2, h1, h2 = 40, 24, 120, 180, 64, 160
     s.poly([(x0, y0), (x0 + w1 + w2, y0), (x0 + w1 + w2, y0 + h1 + h2), (x0, y0 + h1 + h2)], fill=FILL)
-    s.line((x0 + w1, y0), (x0 + w1, y0 + h1 + h2), width=2.5, color=ACCENT)
-    s.line((x0, y0 + h1), (x0 + w1 + w2, y0 + h1), width=2.5, color=ACCENT)
-    s.text((x0 + w1 / 2, y0 + h1 / 2 + 7), "12", size=20)
-    s.text((x0 + w1 + w2 / 2, y0 + h1 / 2 + 7), "18", size=20)
-    s.text((x0 + w1 / 2, y0 + h1 + h2 / 2 + 7), "30", size=20)
-    s.text((x0 + w1 + w2 / 2, y0 + h1 + h2 / 2 + 7), "?", size=24, bold=True)
+    s.line(x0 + w1, y0, x0 + w1, y0 + h1 + h2, stroke=ACCENT, width=2.5)
+    s.line(x0, y0 + h1, x0 + w1 + w2, y0 + h1, stroke=ACCENT, width=2.5)
+    s.text(x0 + w1 / 2, y0 + h1 / 2 + 7, "12", size=20)
+    s.text(x0 + w1 + w2 / 2, y0 + h1 / 2 + 7, "18", size=20)
+    s.text(x0 + w1 / 2, y0 + h1 + h2 / 2 + 7, "30", size=20)
+    s.text(x0 + w1 + w2 / 2, y0 + h1 + h2 / 2 + 7, "?", size=24, weight="bold")
     return s
 
 
@@ -205,10 +181,10 @@ def _():
     g = grid_map(30, 230, 50)
     s.poly([g(0, 0), g(6, 0), g(6, 4), g(0, 4)], fill="#ffffff", stroke=INK, width=2)
     for x in range(1, 6):
-        s.line(g(x, 0), g(x, 4), width=1, color="#8a8a8a")
+        s.line(*g(x, 0), *g(x, 4), stroke="#8a8a8a", width=1)
     for y in range(1, 4):
-        s.line(g(0, y), g(6, y), width=1, color="#8a8a8a")
-    s.line(g(0, 0), g(6, 4), width=2.5, color=ACCENT)
+        s.line(*g(0, y), *g(6, y), stroke="#8a8a8a", width=1)
+    s.line(*g(0, 0), *g(6, 4), stroke=ACCENT, width=2.5)
     return s
 
 
@@ -220,14 +196,14 @@ def _():
     P = intersect(A, C, B, D)
     s.poly([A, B, C, D], fill=FILL)
     s.poly([A, B, P], fill=SHADE, stroke=ACCENT, width=1.5)
-    s.line(A, C, width=1.8)
-    s.line(B, D, width=1.8)
-    s.dot(P)
+    s.line(*A, *C, width=1.8)
+    s.line(*B, *D, width=1.8)
+    s.dot(*P)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
         s.label(p, n, centroid(A, B, C, D), dist=18)
     s.label(P, "P", (P[0], P[1] + 10), dist=14)
-    s.text((190, 234), "10", size=15)
-    s.text((200, 50), "6", size=15)
+    s.text(190, 234, "10", size=15)
+    s.text(200, 50, "6", size=15)
     return s
 
 
@@ -238,13 +214,13 @@ def _():
     E = (160, 280 - 220 * math.sqrt(3) / 2)
     s.poly([A, B, C, D], fill="none", stroke=INK, width=2)
     s.poly([A, B, E], fill=FILL)
-    s.line(D, E, width=1.8)
-    s.line(C, E, width=1.8)
+    s.line(*D, *E, width=1.8)
+    s.line(*C, *E, width=1.8)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
         s.label(p, n, (160, 170), dist=18)
     s.label(E, "E", (160, 200), dist=14)
     s.angle_arc(D, E, C, r=58, color=ACCENT)
-    s.text((128, 76), "?", size=13, color=ACCENT)
+    s.text(128, 76, "?", size=13, fill=ACCENT)
     return s
 
 
@@ -257,10 +233,10 @@ def _():
     P = intersect(A, D, B, E)
     s.poly([A, B, C], fill=FILL)
     s.poly([A, B, P], fill=SHADE, stroke=ACCENT, width=1.5)
-    s.line(A, D, width=1.8)
-    s.line(B, E, width=1.8)
+    s.line(*A, *D, width=1.8)
+    s.line(*B, *E, width=1.8)
     for p in (D, E, P):
-        s.dot(p)
+        s.dot(*p)
     s.label(A, "A", centroid(A, B, C))
     s.label(B, "B", centroid(A, B, C))
     s.label(C, "C", centroid(A, B, C))
@@ -281,12 +257,12 @@ def _():
     s.path(f"M {B[0]} {B[1]} A {L} {L} 0 0 0 {D[0]} {D[1]}", stroke=ACCENT, width=2.2)
     r = L * (3 - 2 * math.sqrt(2))
     O = (C[0] - r, C[1] + r)
-    s.circle(O, r, fill=SHADE, stroke=ACCENT, width=2)
-    s.line(A, C, width=1, color="#888888", dash="4 4")
-    s.dot(A)
+    s.circle(*O, r, fill=SHADE, stroke=ACCENT, width=2)
+    s.line(*A, *C, stroke="#888888", width=1, dash="4 4")
+    s.dot(*A)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
         s.label(p, n, (170, 160), dist=16)
-    s.text((170, 312), "6", size=15)
+    s.text(170, 312, "6", size=15)
     return s
 
 
@@ -299,8 +275,8 @@ def _():
             if (i + j) % 2 == 0:
                 s.poly([g(i, j), g(i + 1, j), g(i + 1, j + 1), g(i, j + 1)], fill="#f1eaf5", stroke="none", width=0)
     for k in range(5):
-        s.line(g(k, 0), g(k, 4), width=2)
-        s.line(g(0, k), g(4, k), width=2)
+        s.line(*g(k, 0), *g(k, 4), width=2)
+        s.line(*g(0, k), *g(4, k), width=2)
     return s
 
 
@@ -314,9 +290,9 @@ def _():
     for i in range(8):
         for j in range(i + 2, 8):
             if (i, j) != (0, 7):
-                s.line(V[i], V[j], width=1.1, color="#555555")
+                s.line(*V[i], *V[j], stroke="#555555", width=1.1)
     for v in V:
-        s.dot(v)
+        s.dot(*v)
     return s
 
 
@@ -326,9 +302,9 @@ def _():
     A, B, C = (50, 180), (290, 180), (50, 40)
     s.poly([A, B, C], fill=FILL)
     s.right_angle(A, B, C, s=14)
-    s.text((30, 115), "15", size=16, anchor="middle")
-    s.text((170, 204), "b", size=16, italic=True)
-    s.text((180, 100), "c", size=16, italic=True)
+    s.text(30, 115, "15", size=16, anchor="middle")
+    s.text(170, 204, "b", size=16, italic=True)
+    s.text(180, 100, "c", size=16, italic=True)
     return s
 
 
@@ -342,8 +318,8 @@ def _():
     x = 2 * k
     s.poly([O, (O[0] + x, O[1]), (O[0] + x, O[1] - x), (O[0], O[1] - x)], fill=SHADE, stroke=ACCENT, width=2)
     s.right_angle(O, B, A, s=12)
-    s.text((24, O[1] - 1.5 * k + 5), "3", size=16)
-    s.text((O[0] + 3 * k, O[1] + 22), "6", size=16)
+    s.text(24, O[1] - 1.5 * k + 5, "3", size=16)
+    s.text(O[0] + 3 * k, O[1] + 22, "6", size=16)
     return s
 
 
@@ -351,7 +327,7 @@ def _():
 def _():
     s = Svg(320, 320)
     O, R = (160, 160), 130
-    s.circle(O, R, stroke=INK, width=2)
+    s.circle(*O, R, stroke=INK, width=2)
     def on(deg):
         return (O[0] + R * math.cos(math.radians(deg)), O[1] - R * math.sin(math.radians(deg)))
     A, B = on(200), on(10)
@@ -363,16 +339,16 @@ def _():
     dx, dy = C[0] - O[0], C[1] - O[1]
     t = -2 * (dx * u[0] + dy * u[1])
     D = (C[0] + u[0] * t, C[1] + u[1] * t)
-    s.line(A, B, width=2.2, color=ACCENT)
-    s.line(C, D, width=2.2, color=ACCENT)
+    s.line(*A, *B, stroke=ACCENT, width=2.2)
+    s.line(*C, *D, stroke=ACCENT, width=2.2)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, O, dist=16)
-    s.dot(P)
+    s.dot(*P)
     s.label(P, "P", (P[0] + 6, P[1] - 14), dist=14)
-    s.text(lerp(mid(A, P), (mid(A, P)[0], mid(A, P)[1] + 20), 1), "4", size=14)
-    s.text((mid(P, B)[0], mid(P, B)[1] + 18), "6", size=14)
-    s.text((mid(C, P)[0] - 12, mid(C, P)[1]), "3", size=14)
+    s.text(*lerp(mid(A, P), (mid(A, P)[0], mid(A, P)[1] + 20), 1), "4", size=14)
+    s.text(mid(P, B)[0], mid(P, B)[1] + 18, "6", size=14)
+    s.text(mid(C, P)[0] - 12, mid(C, P)[1], "3", size=14)
     return s
 
 
@@ -389,15 +365,15 @@ def _():
     ic = math.radians(angC / 2)
     xi = (C[0] * math.tan(ic) + B[0] * math.tan(ia)) / (math.tan(ia) + math.tan(ic))
     I = (xi, 270 - (xi - B[0]) * math.tan(ia))
-    s.line(B, I, width=1.8)
-    s.line(C, I, width=1.8)
-    s.dot(I)
+    s.line(*B, *I, width=1.8)
+    s.line(*C, *I, width=1.8)
+    s.dot(*I)
     s.label(A, "A", centroid(A, B, C))
     s.label(B, "B", centroid(A, B, C))
     s.label(C, "C", centroid(A, B, C))
     s.label(I, "I", (I[0], I[1] + 10), dist=14)
     s.angle_arc(A, B, C, r=26)
-    s.text((A[0], A[1] + 46), "70°", size=13)
+    s.text(A[0], A[1] + 46, "70°", size=13)
     s.angle_arc(I, B, C, r=20, color=ACCENT)
     return s
 
@@ -407,15 +383,15 @@ def _():
     s = Svg(380, 300)
     A, B, C, D = (40, 220), (250, 270), (340, 90), (120, 40)
     s.poly([A, B, C, D], fill="none", stroke=INK, width=2)
-    s.line(A, C, width=1.2, color="#777777", dash="5 4")
-    s.line(B, D, width=1.2, color="#777777", dash="5 4")
+    s.line(*A, *C, stroke="#777777", width=1.2, dash="5 4")
+    s.line(*B, *D, stroke="#777777", width=1.2, dash="5 4")
     M, N, P, Q = mid(A, B), mid(B, C), mid(C, D), mid(D, A)
     s.poly([M, N, P, Q], fill=FILL)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
         s.label(p, n, centroid(A, B, C, D), dist=16)
     cen = centroid(A, B, C, D)
     for p, n in ((M, "M"), (N, "N"), (P, "P"), (Q, "Q")):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, cen, dist=15)
     return s
 
@@ -446,27 +422,27 @@ def _():
     A, B, C = triangle_from_sides(10, 9, 6, 26, (60, 170))
     O = circumcenter(A, B, C)
     R = math.dist(O, A)
-    s.circle(O, R, stroke=INK, width=1.6)
+    s.circle(*O, R, stroke=INK, width=1.6)
     s.poly([A, B, C], fill=FILL)
     D = lerp(B, C, 0.4)
     u = unit(A, D)
     dx, dy = A[0] - O[0], A[1] - O[1]
     t = -2 * (dx * u[0] + dy * u[1])
     M = (A[0] + u[0] * t, A[1] + u[1] * t)
-    s.line(A, M, width=1.8, color=ACCENT)
-    s.line(M, B, width=1.3, dash="5 4")
-    s.line(M, C, width=1.3, dash="5 4")
+    s.line(*A, *M, stroke=ACCENT, width=1.8)
+    s.line(*M, *B, width=1.3, dash="5 4")
+    s.line(*M, *C, width=1.3, dash="5 4")
     for p in (D, M):
-        s.dot(p)
+        s.dot(*p)
     cen = centroid(A, B, C)
     s.label(A, "A", cen)
     s.label(B, "B", cen)
     s.label(C, "C", cen)
     s.label(D, "D", (D[0] + 12, D[1] - 12), dist=14)
     s.label(M, "M", O, dist=16)
-    s.text((mid(A, B)[0] - 12, mid(A, B)[1]), "6", size=14)
-    s.text((mid(A, C)[0] + 10, mid(A, C)[1] - 4), "9", size=14)
-    s.text((mid(B, C)[0] + 40, mid(B, C)[1] - 6), "10", size=14)
+    s.text(mid(A, B)[0] - 12, mid(A, B)[1], "6", size=14)
+    s.text(mid(A, C)[0] + 10, mid(A, C)[1] - 4, "9", size=14)
+    s.text(mid(B, C)[0] + 40, mid(B, C)[1] - 6, "10", size=14)
     return s
 
 
@@ -481,12 +457,12 @@ def _():
     s.poly([C, E, F], fill=SHADE, stroke=ACCENT, width=1.5)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
         s.label(p, n, (165, 165), dist=16)
-    s.dot(E)
-    s.dot(F)
+    s.dot(*E)
+    s.dot(*F)
     s.label(E, "E", (E[0] - 10, E[1]), dist=14)
     s.label(F, "F", (F[0], F[1] + 10), dist=14)
     s.angle_arc(A, E, F, r=40, color=ACCENT)
-    s.text((A[0] + 44, A[1] - 40), "45°", size=13, color=ACCENT)
+    s.text(A[0] + 44, A[1] - 40, "45°", size=13, fill=ACCENT)
     return s
 
 
@@ -500,10 +476,10 @@ def _():
     s.poly([A, B, C, D], fill=FILL)
     s.poly([A, P, M, D], fill=SHADE, stroke="none", width=0)
     s.poly([A, B, C, D], fill="none", stroke=ACCENT, width=2.5)
-    s.line(A, C, width=1.8)
-    s.line(B, M, width=1.8)
+    s.line(*A, *C, width=1.8)
+    s.line(*B, *M, width=1.8)
     for p in (M, P):
-        s.dot(p)
+        s.dot(*p)
     cen = centroid(A, B, C, D)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
         s.label(p, n, cen, dist=16)
@@ -527,10 +503,10 @@ def _():
     P = (30 + x * k, 280 - y * k)
     s.poly([A, B, C], fill=FILL)
     for V, n in ((A, "3"), (B, "4"), (C, "5")):
-        s.line(P, V, width=1.8)
+        s.line(*P, *V, width=1.8)
         m = mid(P, V)
-        s.text((m[0] + 10, m[1] - 4), n, size=14)
-    s.dot(P)
+        s.text(m[0] + 10, m[1] - 4, n, size=14)
+    s.dot(*P)
     cen = centroid(A, B, C)
     s.label(A, "A", cen)
     s.label(B, "B", cen)
@@ -547,19 +523,19 @@ def _():
     band = [g(0, 0), g(1 / 3, 0), g(1, 2 / 3), g(1, 1), g(2 / 3, 1), g(0, 1 / 3)]
     s.poly([g(0, 0), g(1, 0), g(1, 1), g(0, 1)], fill="#ffffff", stroke=INK, width=2)
     s.poly(band, fill=SHADE, stroke="none", width=0)
-    s.line(g(0, 1 / 3), g(2 / 3, 1), width=2, color=ACCENT)
-    s.line(g(1 / 3, 0), g(1, 2 / 3), width=2, color=ACCENT)
+    s.line(*g(0, 1 / 3), *g(2 / 3, 1), stroke=ACCENT, width=2)
+    s.line(*g(1 / 3, 0), *g(1, 2 / 3), stroke=ACCENT, width=2)
     s.poly([g(0, 0), g(1, 0), g(1, 1), g(0, 1)], fill="none", stroke=INK, width=2)
     for t, lab in ((0, "0"), (1 / 3, "1/3"), (2 / 3, "2/3"), (1, "1")):
         p = g(t, 0)
-        s.line(p, (p[0], p[1] + 5), width=1.5)
-        s.text((p[0], p[1] + 20), lab, size=13)
+        s.line(*p, p[0], p[1] + 5, width=1.5)
+        s.text(p[0], p[1] + 20, lab, size=13)
         q = g(0, t)
-        s.line(q, (q[0] - 5, q[1]), width=1.5)
-        s.text((q[0] - 9, q[1] + 4), lab, size=13, anchor="end")
-    s.text((g(1, 0)[0] + 14, g(1, 0)[1] + 5), "x", size=15, italic=True)
-    s.text((g(0, 1)[0], g(0, 1)[1] - 10), "y", size=15, italic=True)
-    s.text(g(0.62, 0.52), "|x − y| &lt; 1/3", size=13)
+        s.line(*q, q[0] - 5, q[1], width=1.5)
+        s.text(q[0] - 9, q[1] + 4, lab, size=13, anchor="end")
+    s.text(g(1, 0)[0] + 14, g(1, 0)[1] + 5, "x", size=15, italic=True)
+    s.text(g(0, 1)[0], g(0, 1)[1] - 10, "y", size=15, italic=True)
+    s.text(*g(0.62, 0.52), "|x − y| &lt; 1/3", size=13)
     return s
 
 
@@ -572,15 +548,15 @@ def _():
     x4 = x9 + 2 * math.sqrt(36) * k
     r3 = 36 / 25
     x3 = x9 + 2 * math.sqrt(9 * r3) * k
-    s.line((20, yline), (380, yline), width=2)
+    s.line(20, yline, 380, yline, width=2)
     for x, r, lab in ((x9, 9, "9"), (x4, 4, "4"), (x3, r3, "")):
         c = (x, yline - r * k)
-        s.circle(c, r * k, fill=FILL if lab else SHADE, stroke=ACCENT, width=2)
+        s.circle(*c, r * k, fill=FILL if lab else SHADE, stroke=ACCENT, width=2)
         if lab:
-            s.dot(c, r=2.5)
-            s.line(c, (c[0] + r * k * math.cos(math.radians(35)), c[1] - r * k * math.sin(math.radians(35))), width=1.4)
-            s.text((c[0] + r * k * 0.42, c[1] - r * k * 0.38), lab, size=14)
-    s.text((x3, yline + 20), "?", size=14, color=ACCENT, bold=True)
+            s.dot(*c, r=2.5)
+            s.line(*c, c[0] + r * k * math.cos(math.radians(35)), c[1] - r * k * math.sin(math.radians(35)), width=1.4)
+            s.text(c[0] + r * k * 0.42, c[1] - r * k * 0.38, lab, size=14)
+    s.text(x3, yline + 20, "?", size=14, fill=ACCENT, weight="bold")
     return s
 
 
@@ -589,17 +565,17 @@ def _():
     s = Svg(370, 270)
     g = grid_map(40, 235, 25)
     for x in range(13):
-        s.line(g(x, 0), g(x, 8), width=0.8, color="#bbbbbb")
+        s.line(*g(x, 0), *g(x, 8), stroke="#bbbbbb", width=0.8)
     for y in range(9):
-        s.line(g(0, y), g(12, y), width=0.8, color="#bbbbbb")
+        s.line(*g(0, y), *g(12, y), stroke="#bbbbbb", width=0.8)
     s.poly([g(0, 0), g(12, 0), g(0, 8)], fill=FILL, stroke=ACCENT, width=2.2)
-    s.line(g(0, 0), g(12.6, 0), width=1.5)
-    s.line(g(0, 0), g(0, 8.6), width=1.5)
-    s.text((g(0, 0)[0] - 8, g(0, 0)[1] + 16), "(0, 0)", size=12)
-    s.text((g(12, 0)[0], g(12, 0)[1] + 18), "(12, 0)", size=12)
-    s.text((g(0, 8)[0] + 30, g(0, 8)[1] - 2), "(0, 8)", size=12)
+    s.line(*g(0, 0), *g(12.6, 0), width=1.5)
+    s.line(*g(0, 0), *g(0, 8.6), width=1.5)
+    s.text(g(0, 0)[0] - 8, g(0, 0)[1] + 16, "(0, 0)", size=12)
+    s.text(g(12, 0)[0], g(12, 0)[1] + 18, "(12, 0)", size=12)
+    s.text(g(0, 8)[0] + 30, g(0, 8)[1] - 2, "(0, 8)", size=12)
     for p in (g(0, 0), g(12, 0), g(0, 8)):
-        s.dot(p)
+        s.dot(*p)
     return s
 
 
@@ -607,7 +583,7 @@ def _():
 def _():
     s = Svg(340, 340)
     O, R = (170, 170), 140
-    s.circle(O, R, stroke=INK, width=1.6)
+    s.circle(*O, R, stroke=INK, width=1.6)
     A = (O[0] - R, O[1])
     C = (O[0] + R, O[1])
     # B below with AB = 7, BC = 24; D above with AD = 15, DC = 20 (AC = 25)
@@ -622,12 +598,12 @@ def _():
     s.poly([A, B, C, D], fill=FILL)
     cen = O
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, cen, dist=16)
     for p, q, n in ((A, B, "7"), (B, C, "24"), (C, D, "20"), (D, A, "15")):
         m = mid(p, q)
         u = unit(O, m)
-        s.text((m[0] - u[0] * 14, m[1] - u[1] * 14 + 5), n, size=14)
+        s.text(m[0] - u[0] * 14, m[1] - u[1] * 14 + 5, n, size=14)
     return s
 
 
@@ -649,13 +625,13 @@ def _():
         for q in verts:
             if p < q and sum(abs(i - j) for i, j in zip(p, q)) == 1:
                 dash = "5 4" if (p in hidden or q in hidden) else None
-                s.line(verts[p], verts[q], width=1.8, dash=dash)
+                s.line(*verts[p], *verts[q], width=1.8, dash=dash)
     s.poly([B, D, E], fill="#d9c3e6", stroke=ACCENT, width=2)
     s.add('<polygon fill="#d9c3e6" fill-opacity="0.6" stroke="none" points="' + " ".join(f"{x:.1f},{y:.1f}" for x, y in (B, D, E)) + '"/>')
     for p, n, off in ((A, "A", (-14, 16)), (B, "B", (12, 16)), (D, "D", (-14, -6)), (E, "E", (-14, -4))):
-        s.dot(p)
-        s.text((p[0] + off[0], p[1] + off[1]), n, size=16, italic=True)
-    s.text((mid(A, B)[0], mid(A, B)[1] + 20), "6", size=14)
+        s.dot(*p)
+        s.text(p[0] + off[0], p[1] + off[1], n, size=16, italic=True)
+    s.text(mid(A, B)[0], mid(A, B)[1] + 20, "6", size=14)
     return s
 
 
@@ -664,15 +640,15 @@ def _():
     s = Svg(300, 300)
     g = grid_map(40, 260, 36)
     for k in range(7):
-        s.line(g(k, 0), g(k, 6), width=1, color="#999999")
-        s.line(g(0, k), g(6, k), width=1, color="#999999")
-    s.line(g(0, 0), g(6, 6), width=2, color=ACCENT, dash="6 4")
+        s.line(*g(k, 0), *g(k, 6), stroke="#999999", width=1)
+        s.line(*g(0, k), *g(6, k), stroke="#999999", width=1)
+    s.line(*g(0, 0), *g(6, 6), stroke=ACCENT, width=2, dash="6 4")
     path = [(0, 0), (2, 0), (2, 1), (3, 1), (3, 3), (5, 3), (5, 4), (6, 4), (6, 6)]
     s.poly([g(*p) for p in path], fill="none", stroke=BLUE, width=3, close=False)
-    s.dot(g(0, 0))
-    s.dot(g(6, 6))
-    s.text((g(0, 0)[0] - 4, g(0, 0)[1] + 18), "(0, 0)", size=12)
-    s.text((g(6, 6)[0] - 4, g(6, 6)[1] - 10), "(6, 6)", size=12)
+    s.dot(*g(0, 0))
+    s.dot(*g(6, 6))
+    s.text(g(0, 0)[0] - 4, g(0, 0)[1] + 18, "(0, 0)", size=12)
+    s.text(g(6, 6)[0] - 4, g(6, 6)[1] - 10, "(6, 6)", size=12)
     return s
 
 
@@ -688,14 +664,14 @@ def _():
     Z = intersect(C, F, A, D)
     s.poly([A, B, C], fill=FILL)
     s.poly([X, Y, Z], fill=SHADE, stroke=ACCENT, width=1.5)
-    s.line(A, D, width=1.6)
-    s.line(B, E, width=1.6)
-    s.line(C, F, width=1.6)
+    s.line(*A, *D, width=1.6)
+    s.line(*B, *E, width=1.6)
+    s.line(*C, *F, width=1.6)
     cen = centroid(A, B, C)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D"), (E, "E"), (F, "F")):
         s.label(p, n, cen, dist=15)
     for p in (D, E, F):
-        s.dot(p)
+        s.dot(*p)
     return s
 
 
@@ -714,7 +690,7 @@ def foot_on_line(P, A, B):
 def _():
     s = Svg(360, 360)
     O, R = (180, 180), 150
-    s.circle(O, R, stroke=INK, width=1.5)
+    s.circle(*O, R, stroke=INK, width=1.5)
     # chords AC and BD perpendicular: AC horizontal at height h, BD vertical at abscissa k
     h, k = 40, -35
     def x_at(y):
@@ -725,18 +701,18 @@ def _():
     D = (O[0] + k, O[1] - x_at(k))
     P = (O[0] + k, O[1] - h)
     s.poly([A, B, C, D], fill=FILL)
-    s.line(A, C, width=1.6)
-    s.line(B, D, width=1.6)
+    s.line(*A, *C, width=1.6)
+    s.line(*B, *D, width=1.6)
     H = foot_on_line(P, A, B)
     M = intersect(P, H, C, D)
-    s.line(H, M, width=1.8, color=BLUE)
+    s.line(*H, *M, stroke=BLUE, width=1.8)
     s.right_angle(P, C, D, s=10)
     s.right_angle(H, B, P, s=9)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, O, dist=16)
     for p, n, away in ((P, "P", (P[0] + 10, P[1] + 12)), (H, "H", (H[0] + 10, H[1] - 10)), (M, "M", (M[0] - 10, M[1] + 10))):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, away, dist=14)
     return s
 
@@ -746,13 +722,13 @@ def _():
     s = Svg(400, 300)
     g = grid_map(20, 270, 25)
     for k in range(11):
-        s.line(g(k, 0), g(k, 10), width=1.2)
-        s.line(g(0, k), g(10, k), width=1.2)
+        s.line(*g(k, 0), *g(k, 10), width=1.2)
+        s.line(*g(0, k), *g(10, k), width=1.2)
     h = grid_map(285, 150, 25)
     s.poly([h(0, 0), h(4, 0), h(4, 1), h(0, 1)], fill=SHADE, stroke=ACCENT, width=2)
     for k in range(1, 4):
-        s.line(h(k, 0), h(k, 1), width=1, color=ACCENT)
-    s.text((335, 180), "peça 1 × 4", size=13)
+        s.line(*h(k, 0), *h(k, 1), stroke=ACCENT, width=1)
+    s.text(335, 180, "peça 1 × 4", size=13)
     return s
 
 
@@ -767,17 +743,17 @@ def _():
     dx, dy = A[0] - O[0], A[1] - O[1]
     t = -2 * (dx * u[0] + dy * u[1])
     M = (A[0] + u[0] * t, A[1] + u[1] * t)
-    s.circle(O, R, stroke=INK, width=1.5)
+    s.circle(*O, R, stroke=INK, width=1.5)
     s.poly([A, B, C], fill=FILL)
-    s.line(A, M, width=1.8, color=ACCENT)
-    s.line(B, I, width=1.2, color="#666666", dash="4 3")
-    s.line(C, I, width=1.2, color="#666666", dash="4 3")
-    s.line(M, B, width=1.6, color=BLUE)
-    s.line(M, C, width=1.6, color=BLUE)
+    s.line(*A, *M, stroke=ACCENT, width=1.8)
+    s.line(*B, *I, stroke="#666666", width=1.2, dash="4 3")
+    s.line(*C, *I, stroke="#666666", width=1.2, dash="4 3")
+    s.line(*M, *B, stroke=BLUE, width=1.6)
+    s.line(*M, *C, stroke=BLUE, width=1.6)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (M, "M")):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, O, dist=16)
-    s.dot(I)
+    s.dot(*I)
     s.label(I, "I", (I[0] + 12, I[1]), dist=14)
     return s
 
@@ -788,13 +764,13 @@ def _():
     A, B, C, D = (60, 230), (240, 230), (240, 50), (60, 50)
     s.poly([A, B, C, D], fill="none", stroke=ACCENT, width=3)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (D, "D")):
-        s.circle(p, 14, fill="#ffffff", stroke=INK, width=2)
-        s.text((p[0], p[1] + 6), n, size=16, italic=True)
-    s.text((150, 250), "1/2", size=12)
-    s.text((150, 42), "1/2", size=12)
-    s.text((34, 144), "1/2", size=12)
-    s.text((266, 144), "1/2", size=12)
-    s.text((150, 272), "de cada vértice, cada vizinho com probabilidade 1/2", size=11)
+        s.circle(*p, 14, fill="#ffffff", stroke=INK, width=2)
+        s.text(p[0], p[1] + 6, n, size=16, italic=True)
+    s.text(150, 250, "1/2", size=12)
+    s.text(150, 42, "1/2", size=12)
+    s.text(34, 144, "1/2", size=12)
+    s.text(266, 144, "1/2", size=12)
+    s.text(150, 272, "de cada vértice, cada vizinho com probabilidade 1/2", size=11)
     return s
 
 
@@ -807,21 +783,21 @@ def _():
     D = foot_on_line(P, B, C)
     E = foot_on_line(P, C, A)
     F = foot_on_line(P, A, B)
-    s.circle(O, R, stroke=INK, width=1.5)
+    s.circle(*O, R, stroke=INK, width=1.5)
     s.poly([A, B, C], fill=FILL)
     for X, Y, Z in ((B, C, D), (C, A, E), (A, B, F)):
-        s.line(X, Z, width=1.2, color="#666666", dash="4 3")
-        s.line(Y, Z, width=1.2, color="#666666", dash="4 3")
+        s.line(*X, *Z, stroke="#666666", width=1.2, dash="4 3")
+        s.line(*Y, *Z, stroke="#666666", width=1.2, dash="4 3")
     for Z in (D, E, F):
-        s.line(P, Z, width=1.4)
+        s.line(*P, *Z, width=1.4)
     ext = lambda p, q, t: (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
     far = max(((D, E), (D, F), (E, F)), key=lambda pq: math.dist(*pq))
-    s.line(ext(far[0], far[1], -0.15), ext(far[0], far[1], 1.15), width=2, color=BLUE)
+    s.line(*ext(far[0], far[1], -0.15), *ext(far[0], far[1], 1.15), stroke=BLUE, width=2)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (P, "P")):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, O, dist=16)
     for p, n, away in ((D, "D", P), (E, "E", P), (F, "F", P)):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, away, dist=14)
     return s
 
@@ -833,8 +809,8 @@ def _():
     hole = (5, 6)
     s.poly([g(hole[0], hole[1]), g(hole[0] + 1, hole[1]), g(hole[0] + 1, hole[1] + 1), g(hole[0], hole[1] + 1)], fill="#555555", stroke="none", width=0)
     for k in range(9):
-        s.line(g(k, 0), g(k, 8), width=1.1, color="#888888")
-        s.line(g(0, k), g(8, k), width=1.1, color="#888888")
+        s.line(*g(k, 0), *g(k, 8), stroke="#888888", width=1.1)
+        s.line(*g(0, k), *g(8, k), stroke="#888888", width=1.1)
     s.poly([g(0, 0), g(8, 0), g(8, 8), g(0, 8)], fill="none", stroke=INK, width=2)
     def L(cells, color):
         for (x, y) in cells:
@@ -850,12 +826,12 @@ def _():
     O, R = (170, 180), 140
     A, B, C = on_circle(O, R, 90), on_circle(O, R, 210), on_circle(O, R, 330)
     P = on_circle(O, R, 248)
-    s.circle(O, R, stroke=INK, width=1.5)
+    s.circle(*O, R, stroke=INK, width=1.5)
     s.poly([A, B, C], fill=FILL)
     for V in (A, B, C):
-        s.line(P, V, width=1.8, color=BLUE)
+        s.line(*P, *V, stroke=BLUE, width=1.8)
     for p, n in ((A, "A"), (B, "B"), (C, "C"), (P, "P")):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, O, dist=16)
     return s
 
@@ -882,14 +858,14 @@ def _():
     q = [(30, 200), (200, 200), (200, 30), (30, 30)]
     s.poly(q, fill=FILL)
     for p in [(60, 70), (150, 55), (110, 130), (175, 170), (45, 180)]:
-        s.dot(p)
-    s.text((115, 222), "lado 1", size=13)
+        s.dot(*p)
+    s.text(115, 222, "lado 1", size=13)
     T = [(230, 200), (400, 200), (315, 200 - 170 * math.sqrt(3) / 2)]
     s.poly(T, fill=FILL)
     pts = [(300, 90), (330, 110), (280, 150), (350, 170), (260, 185), (315, 140), (370, 190), (300, 190), (335, 70), (290, 120)]
     for p in pts:
-        s.dot(p)
-    s.text((315, 222), "lado 1", size=13)
+        s.dot(*p)
+    s.text(315, 222, "lado 1", size=13)
     return s
 
 
@@ -898,29 +874,29 @@ def _():
     s = Svg(380, 380)
     k = 24
     g = grid_map(190, 190, k)
-    s.line(g(-7.5, 0), g(7.5, 0), width=1.5)
-    s.line(g(0, -7.5), g(0, 7.5), width=1.5)
+    s.line(*g(-7.5, 0), *g(7.5, 0), width=1.5)
+    s.line(*g(0, -7.5), *g(0, 7.5), width=1.5)
     s.path(f"M {g(7.5, 0)[0]} {g(7.5, 0)[1]} l -9 -4 v 8 z", fill=INK, stroke=INK, width=1)
     s.path(f"M {g(0, 7.5)[0]} {g(0, 7.5)[1]} l -4 9 h 8 z", fill=INK, stroke=INK, width=1)
     for t in (-5, 5):
         p = g(t, 0)
-        s.line((p[0], p[1] - 4), (p[0], p[1] + 4), width=1.5)
-        s.text((p[0] + 8, p[1] + 16), str(t).replace("-", "−"), size=12)
+        s.line(p[0], p[1] - 4, p[0], p[1] + 4, width=1.5)
+        s.text(p[0] + 8, p[1] + 16, str(t).replace("-", "−"), size=12)
         q = g(0, t)
-        s.line((q[0] - 4, q[1]), (q[0] + 4, q[1]), width=1.5)
-        s.text((q[0] - 8, q[1] + 4), str(t).replace("-", "−"), size=12, anchor="end")
-    s.circle(g(0, 0), 5 * k, stroke=ACCENT, width=2.2)
+        s.line(q[0] - 4, q[1], q[0] + 4, q[1], width=1.5)
+        s.text(q[0] - 8, q[1] + 4, str(t).replace("-", "−"), size=12, anchor="end")
+    s.circle(*g(0, 0), 5 * k, stroke=ACCENT, width=2.2)
     for c, col, dash in ((0, BLUE, None), (15, BLUE, None), (25, INK, "6 4"), (-25, INK, "6 4")):
         # 3x + 4y = c from x = -7 to 7
         x1, x2 = -7.2, 7.2
         p1, p2 = g(x1, (c - 3 * x1) / 4), g(x2, (c - 3 * x2) / 4)
-        s.line(p1, p2, width=1.8, color=col, dash=dash)
-    s.text(g(-6.9, 5.9), "3x + 4y = 15", size=12, anchor="start", color=BLUE)
-    s.text(g(2.6, 6.4), "3x + 4y = 25", size=12, anchor="start")
-    s.text(g(-3.6, 3.8), "3x + 4y = 0", size=12, anchor="end", color=BLUE)
-    s.text(g(-7.3, -3.9), "3x + 4y = −25", size=12, anchor="start")
-    s.text((g(7.5, 0)[0] - 4, g(7.5, 0)[1] + 18), "x", size=14, italic=True)
-    s.text((g(0, 7.5)[0] + 12, g(0, 7.5)[1] + 6), "y", size=14, italic=True)
+        s.line(*p1, *p2, stroke=col, width=1.8, dash=dash)
+    s.text(*g(-6.9, 5.9), "3x + 4y = 15", size=12, anchor="start", fill=BLUE)
+    s.text(*g(2.6, 6.4), "3x + 4y = 25", size=12, anchor="start")
+    s.text(*g(-3.6, 3.8), "3x + 4y = 0", size=12, anchor="end", fill=BLUE)
+    s.text(*g(-7.3, -3.9), "3x + 4y = −25", size=12, anchor="start")
+    s.text(g(7.5, 0)[0] - 4, g(7.5, 0)[1] + 18, "x", size=14, italic=True)
+    s.text(g(0, 7.5)[0] + 12, g(0, 7.5)[1] + 6, "y", size=14, italic=True)
     return s
 
 
@@ -958,8 +934,8 @@ def _():
     M = (O1[0] + a, O1[1])
     A = (M[0], M[1] - h)
     B = (M[0], M[1] + h)
-    s.circle(O1, r1, stroke=INK, width=1.6)
-    s.circle(O2, r2, stroke=INK, width=1.6)
+    s.circle(*O1, r1, stroke=INK, width=1.6)
+    s.circle(*O2, r2, stroke=INK, width=1.6)
     u = (math.cos(math.radians(-12)), math.sin(math.radians(-12)))
     def second(O, r):
         dx, dy = A[0] - O[0], A[1] - O[1]
@@ -967,10 +943,10 @@ def _():
         return (A[0] + u[0] * t, A[1] + u[1] * t)
     P = second(O1, r1)
     Q = second(O2, r2)
-    s.line(lerp(P, Q, -0.08), lerp(P, Q, 1.08), width=1.8, color=BLUE)
+    s.line(*lerp(P, Q, -0.08), *lerp(P, Q, 1.08), stroke=BLUE, width=1.8)
     s.poly([P, B, Q], fill=FILL, stroke=ACCENT, width=1.8)
     for p, n, away in ((A, "A", (A[0], A[1] + 20)), (B, "B", (B[0], B[1] - 20)), (P, "P", O1), (Q, "Q", O2)):
-        s.dot(p)
+        s.dot(*p)
         s.label(p, n, away, dist=15)
     s.angle_arc(B, P, Q, r=22, color=ACCENT)
     return s
@@ -989,8 +965,8 @@ def _():
     for (i, j) in ((0, 0), (7, 7)):
         s.poly([g(i, j), g(i + 1, j), g(i + 1, j + 1), g(i, j + 1)], fill="#ffffff", stroke="#bbbbbb", width=1, close=True)
         a, b = g(i, j), g(i + 1, j + 1)
-        s.line(a, b, width=1.2, color="#bbbbbb")
-        s.line((a[0], b[1]), (b[0], a[1]), width=1.2, color="#bbbbbb")
+        s.line(*a, *b, stroke="#bbbbbb", width=1.2)
+        s.line(a[0], b[1], b[0], a[1], stroke="#bbbbbb", width=1.2)
     return s
 
 

@@ -7,81 +7,16 @@ this again after changing an item's data:
     python3 local_backend/tools/science_olympiad_figures.py
 """
 
+import functools
 import math
-import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seed", "figures")
-INK, GRID, ACCENT, SECOND, THIRD = "#1a1a1a", "#e3e3e3", "#2f6fb0", "#c0562f", "#3f9a5b"
+from svg_kit import BLUE, GREEN, INK, RUST, fmt
+from svg_kit import Svg as Canvas
+
+GRID, ACCENT, SECOND, THIRD = "#e3e3e3", BLUE, RUST, GREEN
 PALE = "#eef3f9"
-FONT = 'font-family="DejaVu Sans, Arial, sans-serif"'
-
-
-def num(v):
-    """A number as the statements write it: decimal comma, no trailing zeros."""
-    return f"{v:g}".replace(".", ",").replace("-", "−")
-
-
-class Svg:
-    def __init__(self, width, height):
-        self.width, self.height, self.parts = width, height, []
-        self.rect(0, 0, width, height, "#ffffff")
-
-    def line(self, x1, y1, x2, y2, stroke=INK, width=2, dash=None):
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{stroke}" '
-                          f'stroke-width="{width}" stroke-linecap="round"{extra}/>')
-
-    def arrow(self, x1, y1, x2, y2, stroke=INK, width=2, head=9):
-        self.line(x1, y1, x2, y2, stroke, width)
-        a = math.atan2(y2 - y1, x2 - x1)
-        p1 = (x2 - head * math.cos(a - 0.4), y2 - head * math.sin(a - 0.4))
-        p2 = (x2 - head * math.cos(a + 0.4), y2 - head * math.sin(a + 0.4))
-        self.polygon([(x2, y2), p1, p2], stroke, stroke)
-
-    def rect(self, x, y, w, h, fill, stroke=None, width=1.5, rx=0):
-        extra = f' stroke="{stroke}" stroke-width="{width}"' if stroke else ""
-        extra += f' rx="{rx}"' if rx else ""
-        self.parts.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{w:.1f}" height="{h:.1f}" fill="{fill}"{extra}/>')
-
-    def circle(self, cx, cy, r, fill="none", stroke=INK, width=2, dash=None):
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="{r:.1f}" fill="{fill}" stroke="{stroke}" '
-                          f'stroke-width="{width}"{extra}/>')
-
-    def ellipse(self, cx, cy, rx, ry, fill="none", stroke=INK, width=2, dash=None):
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<ellipse cx="{cx:.1f}" cy="{cy:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" fill="{fill}" '
-                          f'stroke="{stroke}" stroke-width="{width}"{extra}/>')
-
-    def dot(self, x, y, fill=INK, r=4):
-        self.parts.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="{fill}"/>')
-
-    def text(self, x, y, value, size=13, anchor="middle", fill=INK, weight=None, italic=False):
-        extra = f' font-weight="{weight}"' if weight else ""
-        extra += ' font-style="italic"' if italic else ""
-        self.parts.append(f'<text x="{x:.1f}" y="{y:.1f}" font-size="{size}" text-anchor="{anchor}" '
-                          f'fill="{fill}"{extra}>{value}</text>')
-
-    def polyline(self, points, stroke=ACCENT, width=2.5, dash=None):
-        pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<polyline fill="none" stroke="{stroke}" stroke-width="{width}" '
-                          f'stroke-linejoin="round" points="{pts}"{extra}/>')
-
-    def polygon(self, points, fill, stroke=INK, width=1.5):
-        pts = " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
-        self.parts.append(f'<polygon points="{pts}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"/>')
-
-    def path(self, d, fill="none", stroke=INK, width=2, dash=None):
-        extra = f' stroke-dasharray="{dash}"' if dash else ""
-        self.parts.append(f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{width}"{extra}/>')
-
-    def save(self, name):
-        body = "\n".join(self.parts)
-        svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" height="{self.height}" '
-               f'viewBox="0 0 {self.width} {self.height}" {FONT}>\n{body}\n</svg>\n')
-        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
-            f.write(svg)
+num = functools.partial(fmt, minus="−", whole=False)
+Svg = functools.partial(Canvas, linecap="round", round_joins=("polyline",), points_first=True)
 
 
 class Plot:
