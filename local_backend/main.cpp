@@ -3,6 +3,7 @@
 #include "kelvra/signing_secret.h"
 #include "local_backend/local_backend.h"
 #include "local_backend/server/database.h"
+#include "local_backend/server/postgres_engine.h"
 #include "local_backend/services/ai_model_options.h"
 
 #include <QCommandLineParser>
@@ -14,6 +15,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    kelvra::backend::usePostgresEngine();
     QCoreApplication::setApplicationName(QStringLiteral("kelvra-backend"));
 
     QCommandLineParser parser;

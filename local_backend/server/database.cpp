@@ -1,7 +1,9 @@
 #include "local_backend/server/database.h"
 
-#include "local_backend/server/postgres_engine.h"
 #include "local_backend/server/sqlite_engine.h"
+
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace kelvra::backend {
 
@@ -43,18 +45,43 @@ bool Database::isServerAddress(const QString &location)
     return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
 }
 
+namespace {
+Database::ServerEngineOpener &serverEngine()
+{
+    static Database::ServerEngineOpener open = nullptr;
+    return open;
+}
+} // namespace
+
+void Database::setServerEngine(ServerEngineOpener open)
+{
+    serverEngine() = open;
+}
+
 QString Database::shownLocation(const QString &location)
 {
-    return isServerAddress(location) ? PostgresEngine::shownAddress(location) : location;
+    if (!isServerAddress(location))
+        return location;
+    QUrl url(location);
+    if (!url.isValid())
+        return QStringLiteral("postgresql://…");
+    url.setPassword(QString());
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(query);
+    return url.toString();
 }
 
 bool Database::open(const QString &location, QString *error)
 {
     close();
-    if (isServerAddress(location))
-        m_engine = PostgresEngine::open(location, error);
-    else
+    if (!isServerAddress(location)) {
         m_engine = SqliteEngine::open(location, error);
+    } else if (serverEngine()) {
+        m_engine = serverEngine()(location, error);
+    } else if (error) {
+        *error = QStringLiteral("this program has no PostgreSQL engine: %1").arg(shownLocation(location));
+    }
     return m_engine != nullptr;
 }
 

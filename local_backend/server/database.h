@@ -107,6 +107,11 @@ public:
     [[nodiscard]] static bool isServerAddress(const QString &location);
     // The location as messages may show it: a server address without its password.
     [[nodiscard]] static QString shownLocation(const QString &location);
+    // The engine of server addresses, handed over by a program that links it
+    // (kelvra-backend, the backend's tests: usePostgresEngine()). The desktop program's
+    // embedded backend is SQLite only, and so loads no server's client library.
+    using ServerEngineOpener = std::unique_ptr<DatabaseEngine> (*)(const QString &address, QString *error);
+    static void setServerEngine(ServerEngineOpener open);
     // Damage the engine finds in the stored data (SQLite's quick check of the file), in a
     // few lines; empty when it finds none. Throws DatabaseError when it cannot look.
     [[nodiscard]] QString damage();

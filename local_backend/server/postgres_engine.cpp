@@ -1,9 +1,8 @@
 #include "local_backend/server/postgres_engine.h"
 
+#include "local_backend/server/database.h"
 #include "local_backend/server/postgres_compat.h"
 
-#include <QUrl>
-#include <QUrlQuery>
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -288,16 +287,11 @@ void noticeIgnored(void *, const PGresult *) {}
 
 } // namespace
 
-QString PostgresEngine::shownAddress(const QString &address)
+void usePostgresEngine()
 {
-    QUrl url(address);
-    if (!url.isValid())
-        return QStringLiteral("postgresql://…");
-    url.setPassword(QString());
-    QUrlQuery query(url);
-    query.removeAllQueryItems(QStringLiteral("password"));
-    url.setQuery(query);
-    return url.toString();
+    Database::setServerEngine([](const QString &address, QString *error) -> std::unique_ptr<DatabaseEngine> {
+        return PostgresEngine::open(address, error);
+    });
 }
 
 PostgresEngine::PostgresEngine(pg_conn *connection) : m_connection(connection)
@@ -315,7 +309,7 @@ std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString &address, QSt
     if (!connection || PQstatus(connection) != CONNECTION_OK) {
         if (error)
             *error = QStringLiteral("cannot connect to %1: %2")
-                         .arg(shownAddress(address), QString::fromUtf8(connection ? PQerrorMessage(connection) : "out of memory").trimmed());
+                         .arg(Database::shownLocation(address), QString::fromUtf8(connection ? PQerrorMessage(connection) : "out of memory").trimmed());
         PQfinish(connection);
         return nullptr;
     }
@@ -330,7 +324,7 @@ std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString &address, QSt
         engine->execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS kelvra_schema_version (version BIGINT NOT NULL)"));
     } catch (const DatabaseError &e) {
         if (error)
-            *error = QStringLiteral("cannot use the database %1: %2").arg(shownAddress(address), e.message());
+            *error = QStringLiteral("cannot use the database %1: %2").arg(Database::shownLocation(address), e.message());
         return nullptr;
     }
     return engine;

@@ -13,6 +13,10 @@ struct pg_conn;
 
 namespace kelvra::backend {
 
+// Hands this engine to Database for postgresql:// addresses (once per program; see
+// Database::setServerEngine).
+void usePostgresEngine();
+
 class PostgresEngine final : public DatabaseEngine {
 public:
     // Connects to the database of a postgresql:// address and installs the compatibility
@@ -20,8 +24,6 @@ public:
     static std::unique_ptr<PostgresEngine> open(const QString &address, QString *error);
     ~PostgresEngine() override;
 
-    // The address as it may be shown: without its password.
-    [[nodiscard]] static QString shownAddress(const QString &address);
 
     qint64 run(const QString &sql, const SqlArgs &args, const RowVisitor &visit) override;
     void execScript(const QString &sql) override;

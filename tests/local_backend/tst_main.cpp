@@ -1,5 +1,6 @@
 // One executable for the local backend's tests: each suite runs in turn.
 
+#include "local_backend/server/postgres_engine.h"
 #include "support/postgres_cluster.h"
 #include "support/test_shard.h"
 
@@ -38,6 +39,7 @@ std::unique_ptr<QObject> makeDatabaseEngineTests();
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    kelvra::backend::usePostgresEngine();
 #ifdef Q_OS_UNIX
     // A peer gone mid-write must be an error of the write, as in the programs (Qt ignores
     // SIGPIPE once per process; each suite's crash handler would otherwise restore it).
