@@ -458,6 +458,8 @@ void TestTodayControllers::ownNumbersAgreeAfterEveryWrite()
     // tile, on the Today page's week line and by the timer's own day rule.
     TimerSessionEntry session;
     session.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Held in the device's zone, as the timer's controller stores a session; every day
+    // read of it goes through StudyDay.
     session.startedAt = Clock::now().addSecs(-25 * 60).toLocalTime();
     session.durationSeconds = 20 * 60;
     session.activityType = QStringLiteral("estudo");
